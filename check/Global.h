@@ -1,0 +1,30 @@
+#pragma once
+// Shared helpers and slots of the update check, used by the update window too.
+#include <cstdint>
+#include <string>
+
+#include "core/version.h"
+
+// The host window's rectangle as the host hands it over, unchecked.
+struct THostRect {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+};
+
+// The language-file name the host gave to the last check.
+extern std::string IniFileName;
+// Where the update window centres itself.
+extern THostRect HostRect;
+
+// The value of `key` in `section` of the language file `fileName` (at most
+// 2047 bytes), or "???" when the file, the section or the key is missing or the
+// value is empty. `fileName` is used as it stands when it names an existing
+// file (relative to the current folder), else it is looked up in the host
+// executable's folder.
+std::string GetIniString(const std::string& fileName, const std::string& section,
+                         const std::string& key);
+
+// The version comparison is a pure rule and lives in the portable core.
+using core::CompareVersions;

@@ -1,0 +1,102 @@
+#pragma once
+// Answers a real message box from another thread: waits for a "#32770" window
+// with the given caption on this process, records what it shows, then presses
+// one of its buttons.
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace qvtest {
+
+class BoxAnswer {
+ public:
+  // Starts looking at once; `answer` is IDYES, IDNO, IDOK, ...
+  BoxAnswer(std::string caption, int answer, DWORD timeoutMs = 10000)
+      : caption_(std::move(caption)), answer_(answer), timeoutMs_(timeoutMs),
+        thread_([this] { Run(); }) {}
+  ~BoxAnswer() { Join(); }
+  BoxAnswer(const BoxAnswer&) = delete;
+  BoxAnswer& operator=(const BoxAnswer&) = delete;
+
+  // Waits until the box was answered or the time ran out.
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  bool Found() const { return found_; }
+  const std::string& Text() const { return text_; }   // valid after Join()
+  HWND Owner() const { return owner_; }                // valid after Join()
+  bool HasQuestionIcon() const { return questionIcon_; }
+
+ private:
+  void Run() {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs_) {
+      HWND box = Find();
+      if (box) {
+        char buf[1024] = {};
+        // The text sits in the static control with the id 0xFFFF.
+        GetDlgItemTextA(box, 0xFFFF, buf, sizeof buf);
+        text_ = buf;
+        owner_ = GetWindow(box, GW_OWNER);
+        questionIcon_ = HasIcon(box, LoadIconA(nullptr, MAKEINTRESOURCEA(IDI_QUESTION)));
+        found_ = true;
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED), 0);
+        return;
+      }
+      Sleep(10);
+    }
+  }
+
+  HWND Find() const {
+    struct Search {
+      const std::string* caption;
+      HWND hit;
+    } s{&caption_, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(p);
+          DWORD pid = 0;
+          GetWindowThreadProcessId(w, &pid);
+          char cls[16] = {}, cap[512] = {};
+          GetClassNameA(w, cls, sizeof cls);
+          GetWindowTextA(w, cap, sizeof cap);
+          if (pid == GetCurrentProcessId() && std::string(cls) == "#32770" &&
+              *s->caption == cap && IsWindowVisible(w)) {
+            s->hit = w;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&s));
+    return s.hit;
+  }
+
+  static bool HasIcon(HWND box, HICON wanted) {
+    struct Search {
+      HICON wanted;
+      bool hit;
+    } s{wanted, false};
+    EnumChildWindows(
+        box,
+        [](HWND w, LPARAM p) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(p);
+          if (reinterpret_cast<HICON>(SendMessageA(w, STM_GETICON, 0, 0)) == s->wanted) s->hit = true;
+          return !s->hit;
+        },
+        reinterpret_cast<LPARAM>(&s));
+    return s.hit;
+  }
+
+  std::string caption_;
+  int answer_;
+  DWORD timeoutMs_;
+  std::atomic<bool> found_{false};
+  std::string text_;
+  HWND owner_ = nullptr;
+  bool questionIcon_ = false;
+  std::thread thread_;  // last: starts after the fields above are set
+};
+
+}  // namespace qvtest
