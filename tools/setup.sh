@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 wine64
   xvfb xauth x11-apps imagemagick xdotool
-  rapidjson-dev googletest
+  rapidjson-dev googletest python3-pil
 )
 
 missing=()

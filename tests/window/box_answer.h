@@ -40,7 +40,7 @@ class BoxAnswer {
         GetDlgItemTextA(box, 0xFFFF, buf, sizeof buf);
         text_ = buf;
         owner_ = GetWindow(box, GW_OWNER);
-        questionIcon_ = HasIcon(box, LoadIconA(nullptr, MAKEINTRESOURCEA(IDI_QUESTION)));
+        questionIcon_ = HasIcon(box, LoadIconA(nullptr, MAKEINTRESOURCEA(32514)));  // IDI_QUESTION
         found_ = true;
         PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED), 0);
         return;
@@ -49,43 +49,42 @@ class BoxAnswer {
     }
   }
 
+  struct FindBox {
+    const std::string* caption;
+    HWND hit;
+  };
+  static BOOL CALLBACK FindProc(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<FindBox*>(p);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    char cls[16] = {}, cap[512] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    GetWindowTextA(w, cap, sizeof cap);
+    if (pid == GetCurrentProcessId() && std::string(cls) == "#32770" && *s->caption == cap &&
+        IsWindowVisible(w)) {
+      s->hit = w;
+      return FALSE;
+    }
+    return TRUE;
+  }
   HWND Find() const {
-    struct Search {
-      const std::string* caption;
-      HWND hit;
-    } s{&caption_, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(p);
-          DWORD pid = 0;
-          GetWindowThreadProcessId(w, &pid);
-          char cls[16] = {}, cap[512] = {};
-          GetClassNameA(w, cls, sizeof cls);
-          GetWindowTextA(w, cap, sizeof cap);
-          if (pid == GetCurrentProcessId() && std::string(cls) == "#32770" &&
-              *s->caption == cap && IsWindowVisible(w)) {
-            s->hit = w;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&s));
+    FindBox s{&caption_, nullptr};
+    EnumWindows(FindProc, reinterpret_cast<LPARAM>(&s));
     return s.hit;
   }
 
+  struct FindIcon {
+    HICON wanted;
+    bool hit;
+  };
+  static BOOL CALLBACK IconProc(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<FindIcon*>(p);
+    if (reinterpret_cast<HICON>(SendMessageA(w, STM_GETICON, 0, 0)) == s->wanted) s->hit = true;
+    return !s->hit;
+  }
   static bool HasIcon(HWND box, HICON wanted) {
-    struct Search {
-      HICON wanted;
-      bool hit;
-    } s{wanted, false};
-    EnumChildWindows(
-        box,
-        [](HWND w, LPARAM p) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(p);
-          if (reinterpret_cast<HICON>(SendMessageA(w, STM_GETICON, 0, 0)) == s->wanted) s->hit = true;
-          return !s->hit;
-        },
-        reinterpret_cast<LPARAM>(&s));
+    FindIcon s{wanted, false};
+    EnumChildWindows(box, IconProc, reinterpret_cast<LPARAM>(&s));
     return s.hit;
   }
 
