@@ -1,0 +1,89 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace core {
+
+// Reads one HTTP reply from the bytes of its connection, fed as they arrive in
+// pieces of any size.
+//
+// - Status line: the code is the number in its second blank-separated word;
+//   without one the reply fails. A reply with status 100 is skipped and the
+//   next status line and headers are read in its place.
+// - Header names match without regard to case.
+// - Body: none for 1xx, 204 and 304; chunked when Transfer-Encoding contains
+//   "chunked"; else the Content-Length (none for 0); else up to the close of
+//   the connection. A close before the Content-Length is reached ends the body
+//   with the bytes received until then; a close inside a chunked body fails.
+// - A redirect's body (IsRedirect) is read and dropped. A kept body of more
+//   than `maxBody` bytes fails the reply, as does a head (status line and
+//   headers) of more than kMaxHead bytes, so that a hostile server cannot
+//   exhaust memory.
+class HttpReplyReader {
+ public:
+  static constexpr size_t kMaxBody = size_t{8} << 20;
+  static constexpr size_t kMaxHead = size_t{256} << 10;
+
+  explicit HttpReplyReader(size_t maxBody = kMaxBody) : maxBody_(maxBody) {}
+
+  // Feeds the next received bytes. Bytes after the end of the reply are ignored.
+  void Feed(std::string_view bytes);
+  // The connection has closed: ends a body that runs to the close or that is
+  // shorter than declared, and fails any reply that had not got that far.
+  void FeedEnd();
+
+  // The status line and headers of the reply (not of a skipped 100) are read.
+  bool HeadComplete() const { return headComplete_; }
+  bool Done() const { return state_ == State::kDone; }
+  bool Failed() const { return state_ == State::kFailed; }
+
+  int Status() const { return status_; }
+  // The value (blanks around it removed) of the first header of that name.
+  std::optional<std::string> Header(std::string_view name) const;
+  // A status from 300 to 399 other than 304, or any reply with a Location.
+  bool IsRedirect() const;
+  // The body received so far; empty for a dropped body.
+  const std::string& Body() const { return body_; }
+
+ private:
+  enum class State {
+    kStatusLine,
+    kHeaders,
+    kLengthBody,
+    kCloseBody,
+    kChunkSize,
+    kChunkData,
+    kChunkDataEnd,
+    kTrailers,
+    kDone,
+    kFailed,
+  };
+
+  // Takes bytes up to and including the next LF into line_; true when the line
+  // is complete (line_ then holds it without CR LF).
+  bool TakeLine(std::string_view bytes, size_t& pos, size_t limit);
+  void OnStatusLine();
+  void OnHeaderLine();
+  void OnHeadEnd();
+  void OnChunkSizeLine();
+  void TakeBody(std::string_view bytes, size_t& pos, uint64_t most);
+  void Fail() { state_ = State::kFailed; }
+
+  size_t maxBody_;
+  State state_ = State::kStatusLine;
+  std::string line_;
+  size_t headBytes_ = 0;
+  bool headComplete_ = false;
+  int status_ = 0;
+  std::vector<std::pair<std::string, std::string>> headers_;
+  bool keepBody_ = true;
+  uint64_t remaining_ = 0;  // of the Content-Length or the current chunk
+  std::string body_;
+};
+
+}  // namespace core
