@@ -140,7 +140,9 @@ TEST(ReplyReaderHeaders, FirstOfANameCountsAndRedirectRule) {
     EXPECT_EQ(reader.IsRedirect(), c.redirect) << c.head;
     const std::optional<std::string> location = reader.Header("Location");
     ASSERT_EQ(location.has_value(), c.location != nullptr) << c.head;
-    if (c.location) EXPECT_EQ(*location, c.location) << c.head;
+    if (c.location) {
+      EXPECT_EQ(*location, c.location) << c.head;
+    }
   }
 }
 
@@ -173,7 +175,9 @@ TEST(ReplyReaderCap, KeptBodyAboveTheCapFails) {
     reader.Feed(c.bytes);
     if (c.closed) reader.FeedEnd();
     EXPECT_EQ(reader.Failed(), c.failed) << c.name;
-    if (!c.failed) EXPECT_TRUE(reader.Done()) << c.name;
+    if (!c.failed) {
+      EXPECT_TRUE(reader.Done()) << c.name;
+    }
   }
 }
 
@@ -186,7 +190,9 @@ TEST(ReplyReaderCap, DefaultCapIsEightMebibytes) {
     reader.Feed(std::string(extra, 'x'));
     reader.FeedEnd();
     EXPECT_EQ(reader.Failed(), extra == 1);
-    if (extra == 0) EXPECT_EQ(reader.Body().size(), body.size());
+    if (extra == 0) {
+      EXPECT_EQ(reader.Body().size(), body.size());
+    }
   }
 }
 

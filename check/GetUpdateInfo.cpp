@@ -1,0 +1,18 @@
+#include "check/GetUpdateInfo.h"
+
+#include <exception>
+
+#include "core/utf8.h"
+#include "win/http_client.h"
+#include "win/text.h"
+
+std::string GetUpdateInfoText(const std::string& url) {
+  try {
+    std::string body;
+    if (std::optional<std::string> fetched = win::HttpGet(url)) body = std::move(*fetched);
+    return core::CutAtFirstBrace(win::WideToAnsi(core::DecodeUtf8(body)));
+  } catch (const std::exception&) {
+    // Out of memory: the check ends as after any other failure.
+    return std::string();
+  }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Winsock owners and a TCP connection with connect, send and receive time-outs.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace win {
+
+// Keeps Winsock started for its lifetime (the library counts the starts).
+class WinsockSession {
+ public:
+  WinsockSession();
+  ~WinsockSession();
+  WinsockSession(const WinsockSession&) = delete;
+  WinsockSession& operator=(const WinsockSession&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_ = false;
+};
+
+// Owner of a SOCKET: closed exactly once.
+class UniqueSocket {
+ public:
+  UniqueSocket() = default;
+  explicit UniqueSocket(SOCKET s) : socket_(s) {}
+  ~UniqueSocket() { Reset(); }
+  UniqueSocket(UniqueSocket&& other) noexcept
+      : socket_(std::exchange(other.socket_, INVALID_SOCKET)) {}
+  UniqueSocket& operator=(UniqueSocket&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      socket_ = std::exchange(other.socket_, INVALID_SOCKET);
+    }
+    return *this;
+  }
+  UniqueSocket(const UniqueSocket&) = delete;
+  UniqueSocket& operator=(const UniqueSocket&) = delete;
+
+  SOCKET get() const { return socket_; }
+  explicit operator bool() const { return socket_ != INVALID_SOCKET; }
+  void Reset(SOCKET s = INVALID_SOCKET) {
+    if (socket_ != INVALID_SOCKET) closesocket(socket_);
+    socket_ = s;
+  }
+
+ private:
+  SOCKET socket_ = INVALID_SOCKET;
+};
+
+struct SocketAddress {
+  sockaddr_storage storage{};
+  int length = 0;
+};
+
+// The first IPv4 address of `host` with `port`; with `ipv6Literal` the host is
+// read as a numeric IPv6 address instead. nullopt when it resolves to none.
+std::optional<SocketAddress> ResolveHost(const std::string& host, bool ipv6Literal,
+                                         unsigned short port);
+
+enum class IoStatus { kOk, kClosed, kTimedOut, kError };
+
+// `socket` waits up to `timeoutMs` to become readable (or writable). A wait
+// with a time-out of 0 only polls.
+IoStatus WaitReadable(SOCKET socket, unsigned long timeoutMs);
+IoStatus WaitWritable(SOCKET socket, unsigned long timeoutMs);
+
+// A connected, non-blocking TCP socket whose every wait is bounded.
+class TcpConnection {
+ public:
+  // nullopt when the connection is refused or not established in time.
+  static std::optional<TcpConnection> Connect(const SocketAddress& address,
+                                              unsigned long timeoutMs);
+
+  // Sends all of `bytes`, waiting at most `timeoutMs` each time the send
+  // buffer is full.
+  bool SendAll(std::string_view bytes, unsigned long timeoutMs);
+  // Waits at most `timeoutMs` for data. kOk with `*received` > 0, kClosed when
+  // the peer has closed its side, kTimedOut, or kError (reset, network error).
+  IoStatus Receive(char* buffer, size_t capacity, size_t* received, unsigned long timeoutMs);
+
+ private:
+  explicit TcpConnection(UniqueSocket socket) : socket_(std::move(socket)) {}
+  UniqueSocket socket_;
+};
+
+}  // namespace win

@@ -1,0 +1,41 @@
+#include "win/text.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace win {
+namespace {
+
+std::string WideTo(UINT codePage, std::u16string_view text) {
+  if (text.empty() || text.size() > INT_MAX) return std::string();
+  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+  const int length = static_cast<int>(text.size());
+  const int needed = WideCharToMultiByte(codePage, 0, wide, length, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return std::string();
+  std::string out(static_cast<size_t>(needed), '\0');
+  const int written =
+      WideCharToMultiByte(codePage, 0, wide, length, out.data(), needed, nullptr, nullptr);
+  out.resize(written > 0 ? static_cast<size_t>(written) : 0);
+  return out;
+}
+
+}  // namespace
+
+std::string WideToAnsi(std::u16string_view text) { return WideTo(CP_ACP, text); }
+
+std::u16string AnsiToWide(std::string_view text) {
+  if (text.empty() || text.size() > INT_MAX) return std::u16string();
+  const int length = static_cast<int>(text.size());
+  const int needed = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
+  if (needed <= 0) return std::u16string();
+  std::u16string out(static_cast<size_t>(needed), u'\0');
+  const int written = MultiByteToWideChar(CP_ACP, 0, text.data(), length,
+                                          reinterpret_cast<wchar_t*>(out.data()), needed);
+  out.resize(written > 0 ? static_cast<size_t>(written) : 0);
+  return out;
+}
+
+std::string AnsiToUtf8(std::string_view text) { return WideTo(CP_UTF8, AnsiToWide(text)); }
+
+}  // namespace win

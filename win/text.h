@@ -1,0 +1,20 @@
+#pragma once
+// Conversions between the system's ANSI code page, UTF-16 and UTF-8.
+#include <string>
+#include <string_view>
+
+namespace win {
+
+// `text` in the ANSI code page, as WideCharToMultiByte(CP_ACP, 0, ...) makes it
+// with no replacement character named: a character the code page lacks becomes
+// its best-fit character, else the code page's default character. Zero
+// characters are kept.
+std::string WideToAnsi(std::u16string_view text);
+
+// `text` read in the ANSI code page.
+std::u16string AnsiToWide(std::string_view text);
+
+// `text`, read in the ANSI code page, as UTF-8 (for the JSON reader).
+std::string AnsiToUtf8(std::string_view text);
+
+}  // namespace win
