@@ -1,16 +1,36 @@
-// The library's one export. Loading the library runs nothing of our own.
+// The library's one export. Loading the library runs nothing of our own; the
+// check itself goes on in the background after the export has returned.
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "check/Global.h"
+#include "check/Unit1.h"
+#include "ui/application.h"
 
-extern "C" int32_t __stdcall g_CheckSoftwareUpdate(int32_t /*unused*/,
-                                                  THostRect rect,
-                                                  const char* url,
-                                                  const char* iniFile) {
-  (void)rect;
-  (void)iniFile;
-  if (url == nullptr || *url == '\0') return 0;
+extern "C" int32_t __stdcall g_CheckSoftwareUpdate(int32_t /*unused*/, THostRect rect,
+                                                  const char* url, const char* iniFile) {
+  const std::string url_text = url ? url : "";
+  if (url_text.empty()) return 0;
+
+  // A host is not prepared for an exception from a C export: a window or a
+  // thread that cannot be made ends this check silently instead.
+  try {
+    IniFileName = iniFile ? iniFile : "";
+    HostRect = rect;
+    Form1 = &ui::Application::Instance().Adopt(std::make_unique<TForm1>());
+    ReleaseAbandonedWorker();
+    ThreadGetNetInfo = new TThreadGetNetInfo(url_text);
+  } catch (...) {
+  }
   return 0;
+}
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+  // On FreeLibrary (not at process exit, when other threads are gone already)
+  // a finished worker that no reply handler will free is released.
+  if (reason == DLL_PROCESS_DETACH && reserved == nullptr) ReleaseAbandonedWorker();
+  return TRUE;
 }

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+
+#include "tests/support/loopback_server.h"
+#include "tests/support/pump.h"
 
 namespace {
 
@@ -12,6 +16,20 @@ struct HostRectArg {
   int32_t Left, Top, Right, Bottom;
 };
 using CheckFn = int32_t(__stdcall*)(int32_t, HostRectArg, const char*, const char*);
+
+// Windows of class TForm1 on this thread (other test processes have their own).
+BOOL CALLBACK CountHiddenWindow(HWND hwnd, LPARAM counter) {
+  char name[32] = {};
+  GetClassNameA(hwnd, name, sizeof name);
+  if (lstrcmpA(name, "TForm1") == 0) ++*reinterpret_cast<int*>(counter);
+  return TRUE;
+}
+
+int HiddenWindowsOfThisThread() {
+  int count = 0;
+  EnumThreadWindows(GetCurrentThreadId(), CountHiddenWindow, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
 
 class LoadedDll : public ::testing::Test {
  protected:
@@ -42,7 +60,45 @@ TEST_F(LoadedDll, NullOrEmptyUrlReturnsZeroAndStartsNothing) {
   EXPECT_EQ(check(0, rect, "", nullptr), 0);
   EXPECT_EQ(check(-1, rect, nullptr, nullptr), 0);
   // No hidden window was made for these calls.
-  EXPECT_EQ(FindWindowA("TForm1", nullptr), nullptr);
+  EXPECT_EQ(HiddenWindowsOfThisThread(), 0);
+}
+
+int g_update_messages = 0;
+
+LRESULT CALLBACK CountUpdateMessages(int code, WPARAM removed, LPARAM lparam) {
+  const MSG* msg = reinterpret_cast<const MSG*>(lparam);
+  if (code == HC_ACTION && removed == PM_REMOVE && msg->message == WM_USER + 100) {
+    char name[32] = {};
+    GetClassNameA(msg->hwnd, name, sizeof name);
+    if (lstrcmpA(name, "TForm1") == 0 && msg->wParam == 0 && msg->lParam == 0) ++g_update_messages;
+  }
+  return CallNextHookEx(nullptr, code, removed, lparam);
+}
+
+// The whole first half of a check as a host sees it: the call returns at
+// once, one message reaches the hidden window when the reply is in, and
+// unloading the library takes the hidden window with it.
+TEST_F(LoadedDll, CheckPostsOneMessageAndUnloadReleasesHiddenWindow) {
+  auto check = reinterpret_cast<CheckFn>(
+      reinterpret_cast<void*>(GetProcAddress(module_, "g_CheckSoftwareUpdate")));
+  qvtest::LoopbackServer server;
+  server.Expect(qvtest::Script().Pause(500).Send(qvtest::HttpReply(200, "{\"Version\":\"0\"}")));
+  HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, CountUpdateMessages, nullptr, GetCurrentThreadId());
+  g_update_messages = 0;
+
+  const std::string url = server.Url("/update.json");
+  EXPECT_EQ(check(0, HostRectArg{0, 0, 800, 600}, url.c_str(), "lang.ini"), 0);
+  EXPECT_EQ(g_update_messages, 0);  // returned before the server answered
+  EXPECT_EQ(HiddenWindowsOfThisThread(), 1);
+
+  EXPECT_TRUE(qvtest::PumpUntil([] { return g_update_messages > 0; }, 15000));
+  qvtest::PumpFor(300);  // the worker's thread ends right after its post
+  EXPECT_EQ(g_update_messages, 1);
+  UnhookWindowsHookEx(hook);
+
+  FreeLibrary(module_);
+  module_ = nullptr;
+  EXPECT_EQ(HiddenWindowsOfThisThread(), 0);
 }
 
 }  // namespace
