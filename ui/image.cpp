@@ -1,0 +1,34 @@
+#include "ui/image.h"
+
+namespace ui {
+
+void Image::SetPicture(Picture picture) {
+  picture_ = std::move(picture);
+  AdjustSize();
+  Invalidate();
+}
+
+void Image::SetAutoSize(bool on) {
+  auto_size_ = on;
+  AdjustSize();
+}
+
+void Image::SetStretch(bool on) {
+  if (stretch_ == on) return;
+  stretch_ = on;
+  Invalidate();
+}
+
+void Image::AdjustSize() {
+  if (auto_size_ && !picture_.empty()) SetBounds(Left(), Top(), picture_.width(), picture_.height());
+}
+
+void Image::Paint(HDC dc) {
+  if (stretch_) {
+    picture_.DrawStretched(dc, RECT{0, 0, Width(), Height()});
+  } else {
+    picture_.Draw(dc, 0, 0, Width(), Height());
+  }
+}
+
+}  // namespace ui

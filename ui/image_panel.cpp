@@ -1,0 +1,60 @@
+#include "ui/image_panel.h"
+
+#include "ui/form.h"
+
+namespace ui {
+
+ImagePanel::ImagePanel(Container& parent, std::string name)
+    : WindowedControl(parent, std::move(name), "TsuiImagePanel", WS_CLIPCHILDREN) {}
+
+ImagePanel::~ImagePanel() {
+  // Messages must not reach the panel's painting once its parts are gone.
+  DestroyHandle();
+}
+
+void ImagePanel::SetTransparent(bool on) {
+  if (transparent_ == on) return;
+  transparent_ = on;
+  Invalidate();
+}
+
+void ImagePanel::PaintBackground(HDC dc, const RECT& area) {
+  if (!transparent_) {
+    FillSolid(dc, area, OwnerForm().BackgroundColor());
+    return;
+  }
+  // The parent paints its own part into our DC, shifted to our place.
+  SavedDc saved(dc);
+  OffsetViewportOrgEx(dc, -Left(), -Top(), nullptr);
+  RECT there = area;
+  OffsetRect(&there, Left(), Top());
+  Parent().PaintContents(dc, there);
+}
+
+LRESULT ImagePanel::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_PAINT: {
+      PaintDc paint(Handle());
+      PaintBuffer buffer(paint.get(), paint.area(), Buffered());
+      PaintContents(buffer.dc(), paint.area());
+      return 0;
+    }
+    case WM_PRINTCLIENT: {
+      RECT all{0, 0, Width(), Height()};
+      PaintContents(reinterpret_cast<HDC>(wp), all);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (HandleMouse(msg, wp, lp)) return 0;
+      break;
+    default:
+      break;
+  }
+  return WindowedControl::OnMessage(msg, wp, lp);
+}
+
+}  // namespace ui
