@@ -14,3 +14,7 @@ extern TNetDown_GetInfo NetDown_GetInfo;
 extern TNetDown_Stop NetDown_Stop;
 extern TNetDown_Close NetDown_Close;
 extern TNetDown_GetLastError NetDown_GetLastError;
+
+// Unloads the library when it is loaded and clears its slots, so that no
+// pointer into the unloaded module is left behind.
+void FreeDownloadLib();

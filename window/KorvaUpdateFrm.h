@@ -1,0 +1,83 @@
+#pragma once
+// The update window: shows an offered update, centred on the host's window,
+// with its texts from the language file, and lets the user take or leave it.
+//
+// The reply handler constructs it with an owner, stores it in frmKorvaUpdate,
+// fills UpdateInfo and CurrentVersion, shows it modally, clears the slot and
+// frees it. Every method runs on the thread that made the window.
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "ui/form.h"
+#include "ui/image.h"
+#include "ui/image_button.h"
+#include "ui/image_panel.h"
+#include "ui/label.h"
+#include "ui/progress_bar.h"
+#include "window/UpdateKorvaFreeInfo.h"
+
+// A 32-bit boolean: 0 false, -1 true.
+using TLongBool = int32_t;
+constexpr TLongBool kLongTrue = -1;
+
+class TfrmKorvaUpdate : public ui::Form {
+ public:
+  // Builds the window from its stored layout; its handle exists on return.
+  explicit TfrmKorvaUpdate(ui::Form& Owner);
+  ~TfrmKorvaUpdate() override;
+
+  // The components of the stored layout, filled by name.
+  ui::Label* lblDes = nullptr;
+  ui::ImageButton* btnCancel = nullptr;
+  ui::ImageButton* btnUpdate = nullptr;
+  ui::Image* Image1 = nullptr;
+  ui::ImageButton* btnCloseFrm = nullptr;
+  ui::ImagePanel* pnDownload = nullptr;
+  ui::ProgressBar* pbProcess = nullptr;
+  ui::Label* lblDownloadTip = nullptr;
+  ui::Label* lblTitle = nullptr;
+  ui::Label* lblDownloadInfo = nullptr;
+  ui::Image* Image2 = nullptr;
+  ui::ImageButton* btnStopDownload = nullptr;
+  ui::Image* imgSplit1 = nullptr;
+  ui::Label* lblNewVersion = nullptr;
+  ui::Label* lblOldVersion = nullptr;
+
+  TUpdateKorvaFreeInfo UpdateInfo;  // the offer, filled before the window is shown
+  TLongBool Downloading = 0;        // a download has been started
+  int32_t DownloadHandle = 0;       // the download library's task, 0 = none
+  std::string DownloadFile;         // download folder + installer name
+  std::string CurrentVersion;       // the host's version, filled before the window is shown
+
+  // Event handlers, bound by name in the stored layout.
+  void FormShow(ui::Component& Sender);
+  void FormClose(ui::Component& Sender);
+  void Image1MouseDown(ui::Component& Sender, ui::MouseButton Button, ui::ShiftState Shift, int X,
+                       int Y);
+  void btnUpdateClick(ui::Component& Sender);
+  void btnCloseFrmClick(ui::Component& Sender);
+  void btnCancelClick(ui::Component& Sender);
+  void btnStopDownloadClick(ui::Component& Sender);
+
+ private:
+  bool DownloadUnderWay() const { return Downloading != 0 && DownloadHandle != 0; }
+  // The yes/no question before a download is stopped or a forced update left.
+  bool ConfirmCancel();
+  // Stops and closes a task that is still open, so that the library can be
+  // unloaded without a status report running into it.
+  void EndOpenTask();
+};
+
+// The current update window, null when there is none. Written on the UI
+// thread; read by the download status callback on the library's thread.
+extern std::atomic<TfrmKorvaUpdate*> frmKorvaUpdate;
+
+// The language-file section of the window's texts: "qvUpgrade".
+extern std::string IniSection;
+
+// Gives `Window` a region of its whole size with corners rounded by a
+// Corner x Corner ellipse; the window owns the region from then on.
+void SetRoundRegion(HWND Window, int32_t Corner);

@@ -1,0 +1,98 @@
+// TFRMKORVAUPDATE: the update window and its components, in creation order
+// (among pictures and labels also the drawing order, a later one on top).
+// Positions and sizes are pixels; texts marked "replaced" are overwritten
+// when the window is shown.
+#include "window/KorvaUpdateFrm_layout.h"
+
+#include <string>
+
+#include "win/text.h"
+#include "window/art/art.h"
+
+namespace {
+
+using ui::ControlKind;
+using ui::Row;
+
+constexpr ui::Color kBlack = ui::kBlack;
+constexpr ui::Color kWhite = ui::kWhite;
+constexpr ui::Color kWindowText = ui::kWindowText;
+
+// Stored in Chinese; in the code page of the process they are made from.
+const std::string& StoredCaption() {  // "software update" (replaced)
+  static const std::string text = win::WideToAnsi(u"\u8F6F\u4EF6\u66F4\u65B0");
+  return text;
+}
+const std::string& StoredDownloadTip() {  // "downloading files, please wait" (replaced)
+  static const std::string text =
+      win::WideToAnsi(u"\u6B63\u5728\u4E0B\u8F7D\u6587\u4EF6\uFF0C\u8BF7\u7A0D\u5019...");
+  return text;
+}
+
+ui::FormParams WindowParams() {
+  ui::FormParams p;
+  p.class_name = "TfrmKorvaUpdate";
+  p.caption = StoredCaption().c_str();
+  p.client_width = 420;
+  p.client_height = 262;
+  p.border = ui::BorderStyle::kNone;  // borderless: the client is the whole window
+  p.left = 0;                         // a borderless window's default place; FormShow moves it
+  p.top = 0;
+  p.color = ui::kButtonFace;
+  p.font = ui::FontSpec{"Tahoma", -11, kWindowText, 0};
+  p.icon = ART_ICON;
+  return p;
+}
+
+}  // namespace
+
+const ui::FormLayout& KorvaUpdateLayout() {
+  static const ui::LayoutRow rows[] = {
+      Row("Image2", ControlKind::kImage).Bounds(0, 0, 380, 200).Hidden()
+          .Picture(ART_BG_DOWNLOAD).AutoSize().OnMouseDown("Image1MouseDown"),
+      Row("Image1", ControlKind::kImage).Bounds(0, 0, 420, 262)
+          .Picture(ART_BG_OFFER).AutoSize().OnMouseDown("Image1MouseDown"),
+      Row("lblDes", ControlKind::kLabel).Bounds(30, 102, 360, 65)
+          .Text("New version (1.0.1) found.Please use the latest version.")  // replaced
+          .Font("Tahoma", -14, kBlack).WordWrapCentred().Transparent(),
+      Row("lblTitle", ControlKind::kLabel).Bounds(16, 8, 163, 17)
+          .Text("Korva Studio Update")  // replaced
+          .Font("Tahoma", -14, kWhite).AutoSize().Transparent().OnMouseDown("Image1MouseDown"),
+      // The separator picture is wider than the control: drawn from its left
+      // edge and cut at the control's right edge.
+      Row("imgSplit1", ControlKind::kImage).Bounds(30, 75, 360, 4).Picture(ART_SPLIT),
+      Row("lblNewVersion", ControlKind::kLabel).Bounds(30, 47, 79, 17)
+          .Text("New version:")  // replaced
+          .Font("Tahoma", -14, kBlack).AutoSize().Transparent(),
+      Row("lblOldVersion", ControlKind::kLabel).Bounds(219, 47, 73, 17)
+          .Text("Old version:")  // replaced
+          .Font("Tahoma", -14, kBlack).AutoSize().Transparent(),
+      Row("btnCancel", ControlKind::kImageButton).Bounds(376, 190, 130, 32).Hidden()
+          .Text("Remind Me Later").Font("Tahoma", 17, kBlack)
+          .Pictures(ART_CANCEL_NORMAL, ART_CANCEL_OVER, ART_CANCEL_DOWN, ART_CANCEL_DISABLED)
+          .Stretch().AutoSize().OnClick("btnCancelClick").TabOrder(0),
+      Row("btnUpdate", ControlKind::kImageButton).Bounds(136, 201, 146, 26)
+          .Text("Update Now")  // replaced
+          .Font("Tahoma", 17, kWindowText)
+          .Pictures(ART_UPDATE_NORMAL, ART_UPDATE_OVER, ART_UPDATE_DOWN)
+          .Stretch().AutoSize().OnClick("btnUpdateClick").TabOrder(1),
+      Row("btnCloseFrm", ControlKind::kImageButton).Bounds(376, 5, 36, 23)
+          .Pictures(ART_CLOSE_NORMAL, ART_CLOSE_OVER, ART_CLOSE_DOWN)
+          .AutoSize().OnClick("btnCloseFrmClick").TabOrder(2),
+      Row("pnDownload", ControlKind::kImagePanel).Bounds(8, 34, 465, 150).Hidden().TabOrder(3),
+      Row("lblDownloadTip", ControlKind::kLabel, "pnDownload").Bounds(19, 41, 132, 13)
+          .Text(StoredDownloadTip().c_str())  // replaced
+          .Font("Tahoma", -11, kBlack).AutoSize().Transparent(),
+      Row("lblDownloadInfo", ControlKind::kLabel, "pnDownload").Bounds(19, 84, 129, 13)
+          .Text("Software is downloading...")  // replaced
+          .Font("Tahoma", -11, kBlack).AutoSize().Transparent(),
+      Row("pbProcess", ControlKind::kProgressBar, "pnDownload").Bounds(19, 61, 324, 20)
+          .Picture(ART_PROGRESS_FILL).Range(0, 100, 50),
+      Row("btnStopDownload", ControlKind::kImageButton, "pnDownload").Bounds(164, 113, 146, 26).Hidden()
+          .Text("Stop").Font("Tahoma", 17, kWindowText)
+          .Pictures(ART_STOP_NORMAL, ART_STOP_OVER, ART_STOP_DOWN)
+          .Stretch().AutoSize().OnClick("btnStopDownloadClick").TabOrder(1),
+  };
+  static const ui::FormLayout layout{WindowParams(), "FormShow", "FormClose", rows};
+  return layout;
+}
