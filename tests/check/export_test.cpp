@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,35 @@ TEST(WorkerTest, ReleaseWaitsForTheBodyToReturn) {
   delete worker;  // blocks until the fetch is done and the text stored
   EXPECT_EQ(UpdateInfoText, "{\"late\":\"yes\"}");
   PumpFor(50);    // the post found this test's hidden window, or none
+}
+
+// On the hidden window's thread the release lets messages sent from other
+// threads through (a sender waiting on us must not deadlock) but dispatches
+// no posted message.
+TEST(WorkerTest, ReleaseOnUiThreadServesSentButNotPostedMessages) {
+  LoopbackServer server;
+  server.Expect(Script().Pause(600).Send(HttpReply(404, "")));
+  TForm1 form;
+  Form1 = &form;
+  auto* worker = new TThreadGetNetInfo(server.Url("/late"));
+
+  PostThreadMessageA(GetCurrentThreadId(), WM_APP + 5, 0, 0);
+  std::atomic<bool> sent_answered{false}, released{false};
+  std::thread sender([&] {
+    Sleep(100);  // while the release below is waiting
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutA(form.Handle(), WM_NULL, 0, 0, SMTO_BLOCK, 10000, &result))
+      sent_answered = !released.load();
+  });
+  delete worker;
+  released = true;
+  sender.join();
+  Form1 = nullptr;
+
+  EXPECT_TRUE(sent_answered) << "a sent message waited for the worker's end";
+  MSG msg;
+  EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_APP + 5, WM_APP + 5, PM_REMOVE))
+      << "the posted message was dispatched during the wait";
 }
 
 TEST(WorkerTest, EmptyUrlEndsWithoutFetching) {
