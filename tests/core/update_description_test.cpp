@@ -169,7 +169,9 @@ TEST(UpdateDecision, Table) {
     d.NeedUpdate = c.need;
     d.HasDownloadURL = true;
     EXPECT_EQ(core::NeedsCurrentVersion(d), c.reads_current) << c.version << " need " << c.need;
-    if (c.reads_current) EXPECT_EQ(core::OffersUpdate(d, c.current), c.offered) << c.version << " vs " << c.current;
+    if (c.reads_current) {
+      EXPECT_EQ(core::OffersUpdate(d, c.current), c.offered) << c.version << " vs " << c.current;
+    }
   }
 }
 
