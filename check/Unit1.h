@@ -6,6 +6,7 @@
 #include <atomic>
 #include <string>
 
+#include "core/update_description.h"
 #include "ui/form.h"
 #include "win/handle.h"
 
@@ -20,7 +21,9 @@ class TForm1 : public ui::Form {
   ~TForm1() override;
 
  private:
+  // Reads the reply, decides, shows an offered update modally, ends the check.
   void WMUpdateInfo();
+  void ShowOffer(const core::UpdateDescription& offer, const std::string& current_version);
 };
 
 // Fetches the update description on a thread of its own. The object outlives

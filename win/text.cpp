@@ -24,18 +24,22 @@ std::string WideTo(UINT codePage, std::u16string_view text) {
 
 std::string WideToAnsi(std::u16string_view text) { return WideTo(CP_ACP, text); }
 
-std::u16string AnsiToWide(std::string_view text) {
+static std::u16string ToWide(UINT codePage, std::string_view text) {
   if (text.empty() || text.size() > INT_MAX) return std::u16string();
   const int length = static_cast<int>(text.size());
-  const int needed = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
+  const int needed = MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
   if (needed <= 0) return std::u16string();
   std::u16string out(static_cast<size_t>(needed), u'\0');
-  const int written = MultiByteToWideChar(CP_ACP, 0, text.data(), length,
+  const int written = MultiByteToWideChar(codePage, 0, text.data(), length,
                                           reinterpret_cast<wchar_t*>(out.data()), needed);
   out.resize(written > 0 ? static_cast<size_t>(written) : 0);
   return out;
 }
 
+std::u16string AnsiToWide(std::string_view text) { return ToWide(CP_ACP, text); }
+
 std::string AnsiToUtf8(std::string_view text) { return WideTo(CP_UTF8, AnsiToWide(text)); }
+
+std::string Utf8ToAnsi(std::string_view text) { return WideTo(CP_ACP, ToWide(CP_UTF8, text)); }
 
 }  // namespace win

@@ -17,4 +17,8 @@ std::u16string AnsiToWide(std::string_view text);
 // `text`, read in the ANSI code page, as UTF-8 (for the JSON reader).
 std::string AnsiToUtf8(std::string_view text);
 
+// UTF-8 `text` (a JSON string value) in the ANSI code page, with the same
+// replacements as WideToAnsi.
+std::string Utf8ToAnsi(std::string_view text);
+
 }  // namespace win
