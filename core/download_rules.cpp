@@ -1,0 +1,89 @@
+#include "core/download_rules.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace core {
+namespace {
+
+// `value` (not negative, finite) in fixed notation with two decimals, rounded
+// half up on its first 15 significant decimal digits, as a person reads it:
+// 1.125 -> "1.13" and 1.005 -> "1.01" (printf would give 1.12 and 1.00).
+std::string FixedTwoDecimals(double value, char separator) {
+  char sci[32];
+  std::snprintf(sci, sizeof sci, "%.14e", value);  // d.dddddddddddddde±XX
+  std::string digits;
+  for (const char* p = sci; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') digits += *p;
+  int exponent = std::atoi(std::strchr(sci, 'e') + 1);
+
+  // Integer digits: exponent + 1 of them (pad with zeros on the left when the
+  // value is below 1), then round half up at the second decimal.
+  int int_digits = exponent + 1;
+  if (int_digits < 1) {
+    digits.insert(0, static_cast<size_t>(1 - int_digits), '0');
+    int_digits = 1;
+  }
+  const size_t keep = static_cast<size_t>(int_digits) + 2;
+  if (digits.size() < keep + 1) digits.append(keep + 1 - digits.size(), '0');
+  const bool round_up = digits[keep] >= '5';
+  digits.resize(keep);
+  if (round_up) {
+    size_t i = keep;
+    while (i > 0) {
+      --i;
+      if (digits[i] == '9') {
+        digits[i] = '0';
+      } else {
+        ++digits[i];
+        break;
+      }
+      if (i == 0) {
+        digits.insert(0, 1, '1');
+        ++int_digits;
+      }
+    }
+  }
+  std::string out = digits.substr(0, static_cast<size_t>(int_digits));
+  out += separator;
+  out += digits.substr(static_cast<size_t>(int_digits), 2);
+  return out;
+}
+
+}  // namespace
+
+std::string InstallerFileName(std::string_view url) {
+  size_t cut = url.rfind('/');
+  if (cut == std::string_view::npos) cut = url.rfind('\\');
+  if (cut == std::string_view::npos) return std::string();
+  return std::string(url.substr(cut + 1));
+}
+
+int32_t ProgressPosition(double percent) {
+  if (std::isnan(percent)) return 0;
+  if (percent <= 0) return 0;
+  if (percent >= 100) return 100;
+  return static_cast<int32_t>(std::nearbyint(percent));  // the default mode rounds halves to even
+}
+
+std::string FormatSize(double bytes, char decimal_separator) {
+  if (!(bytes > 0)) bytes = 0;  // negative counts, and NaN, as 0
+  if (std::isinf(bytes)) bytes = 0;
+  const char* unit = "b";
+  double value = bytes;
+  if (bytes >= 1073741824.0) {
+    value = bytes / 1073741824.0;
+    unit = "GB";
+  } else if (bytes >= 1048576.0) {
+    value = bytes / 1048576.0;
+    unit = "MB";
+  } else if (bytes >= 1024.0) {
+    value = bytes / 1024.0;
+    unit = "KB";
+  }
+  return FixedTwoDecimals(value, decimal_separator) + unit;
+}
+
+}  // namespace core

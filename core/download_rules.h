@@ -1,0 +1,25 @@
+#pragma once
+// The pure rules of a download as the update window runs and shows it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// The installer's file name from its download URL: the text after the last
+// "/"; only when there is no "/", the text after the last "\"; else empty.
+// A query or fragment after the last "/" stays in the name.
+std::string InstallerFileName(std::string_view url);
+
+// The progress bar's position for a percentage: rounded to the nearest
+// integer, halves to even (50.5 -> 50, 51.5 -> 52), kept within 0..100; a
+// value that is not a number gives 0.
+int32_t ProgressPosition(double percent);
+
+// A byte count for the status line: "%.2f" followed by b, KB, MB or GB
+// (powers of 1024, each bound belonging to the larger unit), negative counts
+// as 0, rounded half up on the decimal digits (1.125 -> 1.13), with
+// `decimal_separator` in place of the point.
+std::string FormatSize(double bytes, char decimal_separator = '.');
+
+}  // namespace core
