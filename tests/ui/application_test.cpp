@@ -128,4 +128,31 @@ TEST(ApplicationOwnership, OwnedFormsAreReleasedWithTheApplication) {
   EXPECT_FALSE(IsWindow(second));
 }
 
+TEST(ApplicationOwnership, UnloadingTheModuleReleasesItsFormsAndWindowClass) {
+  HMODULE module = LoadLibraryA(QV_UI_UNLOAD_MODULE);
+  ASSERT_NE(module, nullptr) << QV_UI_UNLOAD_MODULE;
+  auto make = reinterpret_cast<HWND (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "MakeOwnedForm")));
+  ASSERT_NE(make, nullptr);
+  HWND first = make();
+  HWND second = make();
+  ASSERT_TRUE(IsWindow(first));
+  ASSERT_TRUE(IsWindow(second));
+  WNDCLASSEXA info{};
+  info.cbSize = sizeof info;
+  EXPECT_TRUE(GetClassInfoExA(module, "TUiUnloadForm", &info));
+  FreeLibrary(module);
+  EXPECT_FALSE(IsWindow(first));
+  EXPECT_FALSE(IsWindow(second));
+  // No class is left behind with a procedure in the unloaded code.
+  EXPECT_FALSE(GetClassInfoExA(module, "TUiUnloadForm", &info));
+  // Loaded again, the module makes its windows as before.
+  module = LoadLibraryA(QV_UI_UNLOAD_MODULE);
+  ASSERT_NE(module, nullptr);
+  make = reinterpret_cast<HWND (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "MakeOwnedForm")));
+  HWND again = make();
+  EXPECT_TRUE(IsWindow(again));
+  FreeLibrary(module);
+  EXPECT_FALSE(IsWindow(again));
+}
+
 }  // namespace

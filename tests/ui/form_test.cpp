@@ -176,6 +176,20 @@ TEST_F(ModalTest, MouseCaptureIsEndedBeforeShowing) {
   EXPECT_EQ(capture_in_show, nullptr);
 }
 
+TEST(ModalEnd, WindowDestroyedFromOutsideEndsTheLoop) {
+  ui::Form owner(Params("TUiHost", ui::BorderStyle::kNormal, 100, 100));
+  ui::FormParams p = Params("TUiOwned", ui::BorderStyle::kNone, 50, 50);
+  p.owner = owner.Handle();
+  ui::Form form(p);
+  int closes = 0;
+  form.OnClose = [&](ui::Component&) { ++closes; };
+  form.BindMessage(kStep, [&](WPARAM, LPARAM) { DestroyWindow(owner.Handle()); });  // takes the owned one along
+  PostMessageA(form.Handle(), kStep, 0, 0);
+  EXPECT_EQ(form.ShowModal(), ui::ModalEnd::kDestroyed);
+  EXPECT_EQ(form.Handle(), nullptr);
+  EXPECT_EQ(closes, 0);
+}
+
 TEST_F(ModalTest, ShowingAVisibleFormModallyIsRefused) {
   form.Show();
   EXPECT_THROW(form.ShowModal(), std::logic_error);
