@@ -53,11 +53,15 @@ class BoxWatch {
     auto* s = reinterpret_cast<Search*>(p);
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
-    char cls[16] = {}, cap[512] = {};
+    if (pid != GetCurrentProcessId()) return TRUE;
+    // The class first: reading a caption sends WM_GETTEXT to the window's
+    // thread, which may be waiting for this thread (no box shown).
+    char cls[16] = {};
     GetClassNameA(w, cls, sizeof cls);
+    if (std::string(cls) != "#32770" || !IsWindowVisible(w)) return TRUE;
+    char cap[512] = {};
     GetWindowTextA(w, cap, sizeof cap);
-    if (pid == GetCurrentProcessId() && std::string(cls) == "#32770" && *s->caption == cap &&
-        IsWindowVisible(w)) {
+    if (*s->caption == cap) {
       s->hit = w;
       return FALSE;
     }
