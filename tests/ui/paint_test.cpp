@@ -367,4 +367,29 @@ TEST(FormOnScreen, DrawsTheSameWithAndWithoutTheOffScreenBuffer) {
   }
 }
 
+TEST(FormOnScreen, TransparentPanelFollowsWhatItsParentShowsBehindIt) {
+  ui::FormParams p = Params();
+  p.left = 300;
+  p.top = 120;
+  ui::Form form(p);
+  form.SetDoubleBuffered(true);
+  auto& back = form.Create<ui::Image>(form, "back");  // made before the panel, hidden at first
+  back.SetBounds(0, 0, 30, 20);
+  back.SetPicture(Pic(uitest::kRed30x20));
+  back.Hide();
+  auto& panel = form.Create<ui::ImagePanel>(form, "panel");
+  panel.SetBounds(10, 5, 50, 40);
+  panel.SetTransparent(true);
+  form.Show();
+  UpdateWindow(form.Handle());
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(ScreenPixel(300 + 15, 120 + 10), face);
+  back.Show();  // as the download view shows its picture under the panel
+  UpdateWindow(form.Handle());
+  ui::Application::Instance().ProcessMessages();
+  EXPECT_EQ(ScreenPixel(300 + 15, 120 + 10), kRed);  // through the panel
+  EXPECT_EQ(ScreenPixel(300 + 5, 120 + 10), kRed);   // beside it
+  EXPECT_EQ(ScreenPixel(300 + 45, 120 + 10), face);
+}
+
 }  // namespace
