@@ -8,6 +8,25 @@ TNetDown_Stop NetDown_Stop = nullptr;
 TNetDown_Close NetDown_Close = nullptr;
 TNetDown_GetLastError NetDown_GetLastError = nullptr;
 
+namespace {
+
+template <class F>
+void Bind(HMODULE module, const char* name, F& slot) {
+  // Through void*: FARPROC's own signature has nothing to do with the real one.
+  slot = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+void BindDownloadFunctions(HMODULE module) {
+  Bind(module, "NetDown_Open", NetDown_Open);
+  Bind(module, "NetDown_Start", NetDown_Start);
+  Bind(module, "NetDown_GetInfo", NetDown_GetInfo);
+  Bind(module, "NetDown_Stop", NetDown_Stop);
+  Bind(module, "NetDown_Close", NetDown_Close);
+  Bind(module, "NetDown_GetLastError", NetDown_GetLastError);
+}
+
 void FreeDownloadLib() {
   if (DownloadLib == nullptr) return;
   FreeLibrary(DownloadLib);

@@ -15,6 +15,10 @@ extern TNetDown_Stop NetDown_Stop;
 extern TNetDown_Close NetDown_Close;
 extern TNetDown_GetLastError NetDown_GetLastError;
 
+// Looks the six functions up in `module` by their exact names, each into the
+// slot of its name; a missing one leaves its slot null.
+void BindDownloadFunctions(HMODULE module);
+
 // Unloads the library when it is loaded and clears its slots, so that no
 // pointer into the unloaded module is left behind.
 void FreeDownloadLib();

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -12,10 +13,12 @@ namespace qvtest {
 
 class BoxAnswer {
  public:
-  // Starts looking at once; `answer` is IDYES, IDNO, IDOK, ...
-  BoxAnswer(std::string caption, int answer, DWORD timeoutMs = 10000)
+  // Starts looking at once; `answer` is IDYES, IDNO, IDOK, ... `beforeAnswer`
+  // runs on the answering thread once the box is found, before the answer.
+  BoxAnswer(std::string caption, int answer, DWORD timeoutMs = 10000,
+            std::function<void(HWND box)> beforeAnswer = nullptr)
       : caption_(std::move(caption)), answer_(answer), timeoutMs_(timeoutMs),
-        thread_([this] { Run(); }) {}
+        beforeAnswer_(std::move(beforeAnswer)), thread_([this] { Run(); }) {}
   ~BoxAnswer() { Join(); }
   BoxAnswer(const BoxAnswer&) = delete;
   BoxAnswer& operator=(const BoxAnswer&) = delete;
@@ -28,6 +31,7 @@ class BoxAnswer {
   const std::string& Text() const { return text_; }   // valid after Join()
   HWND Owner() const { return owner_; }                // valid after Join()
   bool HasQuestionIcon() const { return questionIcon_; }
+  bool HasYesNoOnly() const { return yesNoOnly_; }
 
  private:
   void Run() {
@@ -41,7 +45,10 @@ class BoxAnswer {
         text_ = buf;
         owner_ = GetWindow(box, GW_OWNER);
         questionIcon_ = HasIcon(box, LoadIconA(nullptr, MAKEINTRESOURCEA(32514)));  // IDI_QUESTION
+        yesNoOnly_ = GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO) && !GetDlgItem(box, IDOK) &&
+                     !GetDlgItem(box, IDCANCEL);
         found_ = true;
+        if (beforeAnswer_) beforeAnswer_(box);
         PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED), 0);
         return;
       }
@@ -49,28 +56,15 @@ class BoxAnswer {
     }
   }
 
-  struct FindBox {
-    const std::string* caption;
-    HWND hit;
-  };
-  static BOOL CALLBACK FindProc(HWND w, LPARAM p) {
-    auto* s = reinterpret_cast<FindBox*>(p);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    char cls[16] = {}, cap[512] = {};
-    GetClassNameA(w, cls, sizeof cls);
-    GetWindowTextA(w, cap, sizeof cap);
-    if (pid == GetCurrentProcessId() && std::string(cls) == "#32770" && *s->caption == cap &&
-        IsWindowVisible(w)) {
-      s->hit = w;
-      return FALSE;
-    }
-    return TRUE;
-  }
+  // FindWindowEx compares the stored caption without sending a message: a
+  // message sent to a window of the busy test thread would never return.
   HWND Find() const {
-    FindBox s{&caption_, nullptr};
-    EnumWindows(FindProc, reinterpret_cast<LPARAM>(&s));
-    return s.hit;
+    for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, "#32770", caption_.c_str())) != nullptr;) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(w, &pid);
+      if (pid == GetCurrentProcessId() && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
   }
 
   struct FindIcon {
@@ -95,6 +89,8 @@ class BoxAnswer {
   std::string text_;
   HWND owner_ = nullptr;
   bool questionIcon_ = false;
+  bool yesNoOnly_ = false;
+  std::function<void(HWND)> beforeAnswer_;
   std::thread thread_;  // last: starts after the fields above are set
 };
 
