@@ -10,9 +10,10 @@ exports=$(printf '%s\n' "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/
 echo "exports:"; printf '%s\n' "$exports"
 count=$(printf '%s\n' "$exports" | grep -c .)
 [ "$count" -eq 1 ] || { echo "expected one export, found $count"; fail=1; }
-printf '%s\n' "$exports" | grep -Eq '^\s+\[\s*0\]\s+g_CheckSoftwareUpdate$' || { echo "export name"; fail=1; }
-printf '%s\n' "$dump" | grep -Eq '^\s+\[ *0\] \+base\[ *1\] [0-9a-f]+ Export RVA' \
-  || printf '%s\n' "$dump" | grep -Eq 'Ordinal Base\s+1' || { echo "ordinal base is not 1"; fail=1; }
+# Here-strings, not pipes: grep -q stops reading early, and under pipefail
+# the writer's broken pipe would count as a failure.
+grep -Eq '^\s+\[\s*0\]\s+g_CheckSoftwareUpdate$' <<<"$exports" || { echo "export name"; fail=1; }
+grep -Eq '^\s+\[ *0\] \+base\[ *1\] [0-9a-f]+ Export RVA' <<<"$dump" || { echo "ordinal is not 1"; fail=1; }
 
 imports=$(printf '%s\n' "$dump" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
 echo "imports:"; printf '%s\n' "$imports"

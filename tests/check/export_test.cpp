@@ -152,7 +152,7 @@ TEST_F(ExportTest, NonEmptyReplyPostsExactlyOneMessageAfterStoringIt) {
   UpdateInfoText.clear();
   ASSERT_EQ(Check(server.Url("/update.json")), 0);
   ASSERT_TRUE(PumpUntil([&] { return !seen_.empty(); }, 15000));
-  PumpUntil([] { return WorkerFinished(); }, 5000);
+  PumpUntil([] { return !ThreadGetNetInfo; }, 5000);
   PumpFor(200);
 
   ASSERT_EQ(seen_.size(), 1u);
@@ -161,8 +161,8 @@ TEST_F(ExportTest, NonEmptyReplyPostsExactlyOneMessageAfterStoringIt) {
   EXPECT_EQ(seen_[0].lparam, 0);
   EXPECT_EQ(seen_[0].text, "{\"Version\":\"2.0\"} tail");
   EXPECT_EQ(UpdateInfoText, "{\"Version\":\"2.0\"} tail");
-  ASSERT_NE(ThreadGetNetInfo, nullptr);
-  EXPECT_TRUE(ThreadGetNetInfo->Posted());
+  // The reply handler read it (no download URL: nothing offered) and ended the check.
+  EXPECT_EQ(ThreadGetNetInfo, nullptr);
 }
 
 TEST_F(ExportTest, EmptyReplyPostsNothingAndKeepsEarlierText) {
@@ -210,16 +210,13 @@ TEST_F(ExportTest, EachCheckGetsItsOwnWindowAndWorker) {
 
   ASSERT_EQ(Check(server.Url("/first")), 0);
   TForm1* first_form = Form1;
-  ASSERT_TRUE(PumpUntil([&] { return seen_.size() == 1; }, 15000));
-  PumpUntil([] { return WorkerFinished(); }, 5000);
+  ASSERT_TRUE(PumpUntil([&] { return seen_.size() == 1 && !ThreadGetNetInfo; }, 15000));
 
   ASSERT_EQ(Check(server.Url("/second")), 0);
-  ASSERT_TRUE(PumpUntil([&] { return seen_.size() == 2; }, 15000));
+  ASSERT_TRUE(PumpUntil([&] { return seen_.size() == 2 && !ThreadGetNetInfo; }, 15000));
 
   EXPECT_NE(Form1.load(), first_form);
-  // The first worker, its reply taken, was released when the slot was reused.
-  ASSERT_NE(ThreadGetNetInfo, nullptr);
-  EXPECT_EQ(ThreadGetNetInfo->InfoURL, server.Url("/second"));
+  EXPECT_EQ(ThreadGetNetInfo, nullptr);  // each reply handled ended its check
   EXPECT_TRUE(IsWindow(first_form->Handle()));  // stays with the application object
   EXPECT_EQ(seen_[0].hwnd, first_form->Handle());
   EXPECT_EQ(seen_[1].hwnd, Form1.load()->Handle());
