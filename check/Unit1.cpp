@@ -6,6 +6,7 @@
 #include "check/Global.h"
 #include "core/update_description.h"
 #include "win/text.h"
+#include "window/DownloadStatus.h"
 #include "window/KorvaUpdateFrm.h"
 
 namespace {
@@ -41,7 +42,11 @@ void FreeWorker() {
 // that the status callback never finds a dying window in the slot.
 struct UpdateWindowSlot {
   explicit UpdateWindowSlot(TfrmKorvaUpdate& window) { frmKorvaUpdate = &window; }
-  ~UpdateWindowSlot() { frmKorvaUpdate = nullptr; }
+  // Under the status slot's lock: a callback that read the old window is done
+  // posting through it before the window can go.
+  ~UpdateWindowSlot() {
+    DownloadStatus.Exclusive([] { frmKorvaUpdate = nullptr; });
+  }
   UpdateWindowSlot(const UpdateWindowSlot&) = delete;
   UpdateWindowSlot& operator=(const UpdateWindowSlot&) = delete;
 };

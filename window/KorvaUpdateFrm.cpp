@@ -3,6 +3,7 @@
 #include "check/Global.h"
 #include "ui/gdi.h"
 #include "ui/layout.h"
+#include "window/DownloadStatus.h"
 #include "window/KorvaUpdateFrm_layout.h"
 #include "window/NetDown_Dll.h"
 #include "window/WindowGeometry.h"
@@ -48,6 +49,7 @@ TfrmKorvaUpdate::TfrmKorvaUpdate(ui::Form& Owner) : ui::Form(ParamsOwnedBy(Owner
     Image1MouseDown(sender, button, shift, x, y);
   };
   ui::BuildForm(*this, KorvaUpdateLayout(), events);
+  BindMessage(WM_DOWNLOADSTATUS, [this](WPARAM, LPARAM) { WMDownloadStatus(); });
 
   lblDes = &Get<ui::Label>("lblDes");
   btnCancel = &Get<ui::ImageButton>("btnCancel");
@@ -115,10 +117,6 @@ void TfrmKorvaUpdate::FormClose(ui::Component&) {
 void TfrmKorvaUpdate::Image1MouseDown(ui::Component&, ui::MouseButton, ui::ShiftState, int, int) {
   ReleaseCapture();
   SendMessageA(Handle(), WM_SYSCOMMAND, kMoveByCaption, 0);
-}
-
-void TfrmKorvaUpdate::btnUpdateClick(ui::Component&) {
-  // Starting the download is not part of this window yet.
 }
 
 void TfrmKorvaUpdate::btnCloseFrmClick(ui::Component&) {

@@ -17,6 +17,7 @@
 #include "ui/image_panel.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
+#include "window/NetDown_Records.h"
 #include "window/UpdateKorvaFreeInfo.h"
 
 // A 32-bit boolean: 0 false, -1 true.
@@ -62,7 +63,16 @@ class TfrmKorvaUpdate : public ui::Form {
   void btnCancelClick(ui::Component& Sender);
   void btnStopDownloadClick(ui::Component& Sender);
 
+  // Loads the download library, opens and starts the task for the offer's
+  // DownloadURL and switches to the download view.
+  void StartDownload();
+  // A status stored by the download library: progress, or the end of the task.
+  void WMDownloadStatus();
+
  private:
+  void ShowDownloadView();
+  void ShowProgress();
+  void EndDownload(const TNetDownStatus& status);
   bool DownloadUnderWay() const { return Downloading != 0 && DownloadHandle != 0; }
   // The yes/no question before a download is stopped or a forced update left.
   bool ConfirmCancel();

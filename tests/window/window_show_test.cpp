@@ -305,6 +305,7 @@ TEST_P(WindowDrag, OnlyThePicturesAndTheTitleMoveTheWindow) {
       const ui::Control& target = *w.Find(c.control);
       at = {target.Left() + target.Width() / 2, target.Top() + target.Height() / 2};
     }
+    w.btnUpdate->OnClick = nullptr;  // the press is released over it: no download start
     GetWindowRect(w.Handle(), &before);
     spy = std::make_unique<MoveSpy>(w.Handle());
     Press(w.Handle(), at, c.down);
@@ -343,12 +344,10 @@ class WindowKeys : public WindowTest, public testing::WithParamInterface<WPARAM>
 TEST_P(WindowKeys, ChooseUpdateNowOnTheShownWindow) {
   int clicks = 0;
   ShowWith({[&] {
-              ui::NotifyEvent original = W().btnUpdate->OnClick;
-              ASSERT_TRUE(original);
-              W().btnUpdate->OnClick = [&, original](ui::Component& sender) {
-                ++clicks;
-                original(sender);
-              };
+              // Counted in place of the handler: a real start would load the
+              // download library.
+              ASSERT_TRUE(W().btnUpdate->OnClick);
+              W().btnUpdate->OnClick = [&](ui::Component&) { ++clicks; };
               HWND focus = GetFocus();
               PostMessageA(focus, WM_KEYDOWN, GetParam(), 1);
               PostMessageA(focus, WM_KEYUP, GetParam(), 0xC0000001);

@@ -1,0 +1,47 @@
+#pragma once
+// The hand-over of download statuses from the download library's thread to
+// the update window.
+#include <windows.h>
+
+#include <mutex>
+#include <string>
+
+#include "window/NetDown_Records.h"
+
+// Posted to the update window each time a status has been stored.
+constexpr UINT WM_DOWNLOADSTATUS = WM_USER + 456;
+
+// Holds one status: a later one replaces an earlier one not yet handled. The
+// store and the take exclude each other, so the window always sees one whole
+// status.
+class TDownloadStatusSlot {
+ public:
+  // Clears the slot and copies the first five values (Spare stays 0).
+  void Store(const TNetDownStatus& status);
+  TNetDownStatus Take() const;
+  // How many statuses have been stored so far.
+  unsigned StoreCount() const;
+
+  // Runs `f` while no status is stored or posted; the reply handler clears
+  // frmKorvaUpdate in it, so that no callback still posts through a dying window.
+  template <class F>
+  void Exclusive(F&& f) {
+    std::lock_guard<std::mutex> hold(lock_);
+    f();
+  }
+
+ private:
+  friend void __cdecl DownloadStatusCallback(const TNetDownStatus* Status);
+  mutable std::mutex lock_;
+  TNetDownStatus status_{};
+  unsigned stores_ = 0;
+};
+
+extern TDownloadStatusSlot DownloadStatus;
+
+// The callback handed to NetDown_Open; may run on any thread.
+void __cdecl DownloadStatusCallback(const TNetDownStatus* Status);
+
+// A fresh folder under the user's temporary folder (ending in "\"), or the
+// temporary folder itself when no unique name can be made.
+std::string MakeDownloadDir();

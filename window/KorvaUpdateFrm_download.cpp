@@ -1,0 +1,213 @@
+// The update window's download: starting it through QvDownload.dll, the
+// statuses the library reports, and the end of the download.
+#include <windows.h>
+// windows.h first: shellapi.h needs its definitions.
+#include <shellapi.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/download_rules.h"
+#include "ui/application.h"
+#include "window/DownloadStatus.h"
+#include "window/KorvaUpdateFrm.h"
+#include "window/NetDown_Dll.h"
+#include "window/WindowGeometry.h"
+
+TDownloadStatusSlot DownloadStatus;
+
+void TDownloadStatusSlot::Store(const TNetDownStatus& status) {
+  std::lock_guard<std::mutex> hold(lock_);
+  status_ = TNetDownStatus{};
+  status_.EventKind = status.EventKind;
+  status_.Reserved = status.Reserved;
+  status_.Outcome = status.Outcome;
+  status_.Detail = status.Detail;
+  status_.TaskHandle = status.TaskHandle;
+  ++stores_;
+}
+
+TNetDownStatus TDownloadStatusSlot::Take() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return status_;
+}
+
+unsigned TDownloadStatusSlot::StoreCount() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return stores_;
+}
+
+void __cdecl DownloadStatusCallback(const TNetDownStatus* Status) {
+  if (!Status) return;
+  DownloadStatus.Store(*Status);
+  // Under the slot's lock, so that the window cannot be freed between reading
+  // the slot and reading its handle (the reply handler clears the slot under
+  // the same lock before it frees the window).
+  DownloadStatus.Exclusive([] {
+    if (TfrmKorvaUpdate* window = frmKorvaUpdate.load()) PostMessageA(window->Handle(), WM_DOWNLOADSTATUS, 0, 0);
+  });
+}
+
+namespace {
+
+// The host executable's folder: its full path up to and including the last
+// backslash or colon.
+std::string HostExeFolder() {
+  const std::string& exe = ui::Application::Instance().ExeName();
+  const size_t cut = exe.find_last_of("\\:");
+  return cut == std::string::npos ? std::string() : exe.substr(0, cut + 1);
+}
+
+bool FolderExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Creates `path` (ending in "\") with any missing parents; failures are left
+// to the download to find.
+void ForceFolders(const std::string& path) {
+  for (size_t i = path.find('\\', 3); i != std::string::npos; i = path.find('\\', i + 1)) {
+    const std::string part = path.substr(0, i);
+    if (!part.empty() && part.back() != ':' && !FolderExists(part)) CreateDirectoryA(part.c_str(), nullptr);
+  }
+}
+
+// The user's decimal separator, "." when the locale gives none.
+char DecimalSeparator() {
+  char buffer[8] = {};
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer) > 0 && buffer[0])
+    return buffer[0];
+  return '.';
+}
+
+}  // namespace
+
+std::string MakeDownloadDir() {
+  char temp[MAX_PATH + 1] = {};
+  GetTempPathA(MAX_PATH - 1, temp);
+  std::string dir = temp;
+  char unique[MAX_PATH + 1] = {};
+  if (GetTempFileNameA(dir.c_str(), "qv_", 0, unique) != 0) {
+    dir = unique;
+    DeleteFileA(unique);
+  }
+  if (dir.empty() || dir.back() != '\\') dir += '\\';
+  if (!FolderExists(dir)) ForceFolders(dir);
+  return dir;
+}
+
+void TfrmKorvaUpdate::btnUpdateClick(ui::Component&) {
+  // Once the download view is up the button is out of sight, but a key could
+  // still press it: never start a second task over a running one.
+  if (Downloading != 0) return;
+  lblDes->Hide();
+  StartDownload();
+}
+
+void TfrmKorvaUpdate::StartDownload() {
+  const std::string library_path = HostExeFolder() + "QvDownload.dll";
+  HMODULE module = LoadLibraryA(library_path.c_str());
+  if (reinterpret_cast<UINT_PTR>(module) < 32) ExitProcess(1);
+  // A second start after a failed open keeps one reference, not two.
+  if (DownloadLib == module) FreeLibrary(module);
+  DownloadLib = module;
+  BindDownloadFunctions(DownloadLib);
+
+  DownloadFile = MakeDownloadDir();
+  TNetDownParams params{};
+  const std::string name = core::InstallerFileName(UpdateInfo.DownloadURL);
+  const std::string folder = DownloadFile;  // lives until this routine returns
+  params.SaveDir = folder.c_str();
+  DownloadFile += name;
+  params.Option = 5;
+  params.Url = UpdateInfo.DownloadURL.c_str();
+
+  const unsigned stores_before = DownloadStatus.StoreCount();
+  DownloadHandle = NetDown_Open ? NetDown_Open(DownloadStatusCallback, params) : 0;
+  if (DownloadHandle == 0) return;
+  if (!NetDown_Start || NetDown_Start(DownloadHandle) == 0) {
+    if (NetDown_Close) NetDown_Close(DownloadHandle);
+    DownloadHandle = 0;
+  }
+
+  ShowDownloadView();
+  ui::Application::Instance().ProcessMessages();
+  Downloading = kLongTrue;
+  // A status of this task handled above found Downloading still false and
+  // was ignored; the slot still holds the latest one, so look at it once more.
+  // A final status is so never lost. (Only when one came: the slot may hold a
+  // stale status of an earlier task with the same handle.)
+  if (DownloadHandle != 0 && DownloadStatus.StoreCount() != stores_before)
+    PostMessageA(Handle(), WM_DOWNLOADSTATUS, 0, 0);
+}
+
+void TfrmKorvaUpdate::ShowDownloadView() {
+  pnDownload->Show();
+  Image2->Show();
+  Image1->Hide();
+  imgSplit1->Hide();
+  lblNewVersion->Hide();
+  lblOldVersion->Hide();
+  SetWidth(Image2->Width());
+  SetHeight(Image2->Height());
+  SetTop(Top() + HalfTowardZero(Image1->Height() - Image2->Height()));
+  SetLeft(Left() + HalfTowardZero(Image1->Width() - Image2->Width()));
+  btnCloseFrm->SetLeft(Width() - btnCloseFrm->Width() - 8);
+  SetRoundRegion(Handle(), 5);
+}
+
+void TfrmKorvaUpdate::WMDownloadStatus() {
+  if (Downloading == 0 || DownloadHandle == 0) return;
+  const TNetDownStatus status = DownloadStatus.Take();
+  if (status.Reserved == 0 && status.EventKind == 0 && status.Outcome == 0 && status.Detail == 0 &&
+      status.TaskHandle == 0)
+    return;
+  if (status.TaskHandle != static_cast<uint32_t>(DownloadHandle)) return;
+
+  if (status.EventKind == NETDOWN_EVENT_PROGRESS) {
+    ShowProgress();
+    // Dispatches whatever waits, a later status included; this call touches
+    // nothing afterwards.
+    ui::Application::Instance().ProcessMessages();
+    return;
+  }
+  if (status.EventKind == NETDOWN_EVENT_FINISHED) EndDownload(status);
+}
+
+void TfrmKorvaUpdate::ShowProgress() {
+  TNetDownInfo info{};
+  if (!NetDown_GetInfo || NetDown_GetInfo(DownloadHandle, &info) == 0) return;
+  pbProcess->SetPosition(core::ProgressPosition(info.Percent));
+  const char sep = DecimalSeparator();
+  const std::string text(info.StatusText, strnlen(info.StatusText, sizeof info.StatusText));
+  lblDownloadInfo->SetCaption(core::FormatSize(info.LeftSize, sep) + "/" +
+                              core::FormatSize(info.RightSize, sep) + "  " + text);
+}
+
+void TfrmKorvaUpdate::EndDownload(const TNetDownStatus& status) {
+  const int32_t task = DownloadHandle;
+  const bool counts = status.Detail == 0 && status.Outcome >= NETDOWN_OUTCOME_SUCCESS &&
+                      status.Outcome <= NETDOWN_OUTCOME_STOPPED;
+  if (!counts) {
+    DownloadHandle = 0;
+    Downloading = 0;
+    return;
+  }
+
+  if (status.Outcome == NETDOWN_OUTCOME_SUCCESS) {
+    pbProcess->SetPosition(100);
+    if (NetDown_Close) NetDown_Close(task);
+    ShellExecuteA(nullptr, "open", DownloadFile.c_str(), UpdateInfo.Param.c_str(), nullptr, SW_SHOWNORMAL);
+    FreeDownloadLib();
+    ExitProcess(0);
+  }
+
+  pbProcess->SetPosition(0);
+  if (status.Outcome == NETDOWN_OUTCOME_FAILED && NetDown_GetLastError) NetDown_GetLastError(task);
+  if (NetDown_Close) NetDown_Close(task);
+  FreeDownloadLib();
+  if (UpdateInfo.ForceUpdate != 0) ExitProcess(0);
+  Close();
+  DownloadHandle = 0;
+  Downloading = 0;
+}
