@@ -26,6 +26,9 @@ run_tests() {
   # being started and stopped around every GUI test.
   build/mingw/wine-run.sh cmd.exe /c "ping -n 900 127.0.0.1 >nul" </dev/null >/dev/null 2>&1 &
   local keeper=$!
+  # The desktop process starts with the first window; start it here, on
+  # /dev/null, so that it never holds the pipe of the test that would start it.
+  build/mingw/wine-run.sh build/mingw/bin/desktop_warmup.exe </dev/null >/dev/null 2>&1 || true
   local rc=0
   ctest --test-dir build -j "$jobs" --output-on-failure "$@" || rc=$?
   kill "$keeper" 2>/dev/null || true
