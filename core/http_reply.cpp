@@ -5,10 +5,6 @@
 namespace core {
 namespace {
 
-// A chunk-size line is a few hex digits and perhaps an extension; anything
-// longer is not a chunked body.
-constexpr size_t kMaxChunkLine = 4096;
-
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -48,13 +44,6 @@ std::optional<uint64_t> ReadDecimal(std::string_view text) {
   return value;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = Lower(c);
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 }  // namespace
 
 bool HttpReplyReader::TakeLine(std::string_view bytes, size_t& pos, size_t limit) {
@@ -88,35 +77,11 @@ void HttpReplyReader::Feed(std::string_view bytes) {
       case State::kHeaders:
         if (TakeLine(bytes, pos, headRoom)) OnHeaderLine();
         break;
-      case State::kLengthBody:
-        TakeBody(bytes, pos, remaining_);
-        if (state_ == State::kLengthBody && remaining_ == 0) state_ = State::kDone;
-        break;
-      case State::kCloseBody:
-        TakeBody(bytes, pos, UINT64_MAX);
-        break;
-      case State::kChunkSize:
-        if (TakeLine(bytes, pos, kMaxChunkLine)) OnChunkSizeLine();
-        break;
-      case State::kChunkData:
-        TakeBody(bytes, pos, remaining_);
-        if (state_ == State::kChunkData && remaining_ == 0) state_ = State::kChunkDataEnd;
-        break;
-      case State::kChunkDataEnd:
-        // The CR LF (or a lone LF) that closes a chunk's data.
-        if (TakeLine(bytes, pos, 1)) {
-          if (!line_.empty()) {
-            Fail();
-            break;
-          }
-          state_ = State::kChunkSize;
-        }
-        break;
-      case State::kTrailers:
-        if (TakeLine(bytes, pos, headRoom)) {
-          if (line_.empty()) state_ = State::kDone;
-          line_.clear();
-        }
+      case State::kBody:
+        bodyReader_.Feed(bytes.substr(pos), keepBody_ ? &body_ : nullptr);
+        pos = bytes.size();
+        if (bodyReader_.Failed()) Fail();
+        if (bodyReader_.Done()) state_ = State::kDone;
         break;
       case State::kDone:
       case State::kFailed:
@@ -126,18 +91,11 @@ void HttpReplyReader::Feed(std::string_view bytes) {
 }
 
 void HttpReplyReader::FeedEnd() {
-  switch (state_) {
-    case State::kLengthBody:
-    case State::kCloseBody:
-    case State::kTrailers:
-      state_ = State::kDone;
-      break;
-    case State::kDone:
-    case State::kFailed:
-      break;
-    default:
-      Fail();
-      break;
+  if (state_ == State::kBody) {
+    bodyReader_.FeedEnd();
+    state_ = bodyReader_.Done() ? State::kDone : State::kFailed;
+  } else if (state_ != State::kDone) {
+    Fail();
   }
 }
 
@@ -197,79 +155,24 @@ void HttpReplyReader::OnHeadEnd() {
   headComplete_ = true;
   keepBody_ = !IsRedirect();
 
-  if ((status_ >= 100 && status_ < 200) || status_ == 204 || status_ == 304) {
-    state_ = State::kDone;
-    return;
-  }
-  bool chunked = false;
+  bodyReader_ = BodyFraming(HttpBodyReader::ShortBody::kTakenAsReceived);
+  if (keepBody_) bodyReader_.AtMost(maxBody_);
+  state_ = bodyReader_.Done() ? State::kDone : bodyReader_.Failed() ? State::kFailed : State::kBody;
+}
+
+HttpBodyReader HttpReplyReader::BodyFraming(HttpBodyReader::ShortBody whenShort) const {
+  if ((status_ >= 100 && status_ < 200) || status_ == 204 || status_ == 304) return HttpBodyReader::None();
   for (const auto& header : headers_) {
     if (EqualsNoCase(header.first, "Transfer-Encoding") && ContainsNoCase(header.second, "chunked")) {
-      chunked = true;
+      return HttpBodyReader::Chunked();
     }
-  }
-  if (chunked) {
-    state_ = State::kChunkSize;
-    return;
   }
   if (const std::optional<std::string> length = Header("Content-Length")) {
     if (const std::optional<uint64_t> declared = ReadDecimal(*length)) {
-      if (keepBody_ && *declared > maxBody_) {
-        Fail();
-        return;
-      }
-      remaining_ = *declared;
-      state_ = remaining_ == 0 ? State::kDone : State::kLengthBody;
-      return;
+      return HttpBodyReader::WithLength(*declared, whenShort);
     }
   }
-  state_ = State::kCloseBody;
-}
-
-void HttpReplyReader::OnChunkSizeLine() {
-  std::string_view line = Trim(line_);
-  uint64_t size = 0;
-  size_t digits = 0;
-  for (; digits < line.size(); ++digits) {
-    const int value = HexValue(line[digits]);
-    if (value < 0) break;
-    if (size > (UINT64_MAX >> 4)) {
-      Fail();
-      return;
-    }
-    size = (size << 4) | static_cast<uint64_t>(value);
-  }
-  const std::string_view rest = Trim(line.substr(digits));
-  line_.clear();
-  if (digits == 0 || (!rest.empty() && rest.front() != ';')) {
-    Fail();
-    return;
-  }
-  if (size == 0) {
-    headBytes_ = 0;
-    state_ = State::kTrailers;
-    return;
-  }
-  if (keepBody_ && size > maxBody_ - body_.size()) {
-    Fail();
-    return;
-  }
-  remaining_ = size;
-  state_ = State::kChunkData;
-}
-
-void HttpReplyReader::TakeBody(std::string_view bytes, size_t& pos, uint64_t most) {
-  const size_t available = bytes.size() - pos;
-  const size_t take = static_cast<size_t>(std::min<uint64_t>(available, most));
-  if (keepBody_) {
-    if (take > maxBody_ - body_.size()) {
-      Fail();
-      pos = bytes.size();
-      return;
-    }
-    body_.append(bytes.data() + pos, take);
-  }
-  pos += take;
-  if (most != UINT64_MAX) remaining_ -= take;
+  return HttpBodyReader::UntilClose();
 }
 
 std::optional<std::string> HttpReplyReader::Header(std::string_view name) const {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/http_body.h"
+
 namespace core {
 
 // Reads one HTTP reply from the bytes of its connection, fed as they arrive in
@@ -50,16 +52,15 @@ class HttpReplyReader {
   // The body received so far; empty for a dropped body.
   const std::string& Body() const { return body_; }
 
+  // The framing of this reply's body, from its status and headers, once the
+  // head is complete.
+  HttpBodyReader BodyFraming(HttpBodyReader::ShortBody whenShort) const;
+
  private:
   enum class State {
     kStatusLine,
     kHeaders,
-    kLengthBody,
-    kCloseBody,
-    kChunkSize,
-    kChunkData,
-    kChunkDataEnd,
-    kTrailers,
+    kBody,
     kDone,
     kFailed,
   };
@@ -70,8 +71,6 @@ class HttpReplyReader {
   void OnStatusLine();
   void OnHeaderLine();
   void OnHeadEnd();
-  void OnChunkSizeLine();
-  void TakeBody(std::string_view bytes, size_t& pos, uint64_t most);
   void Fail() { state_ = State::kFailed; }
 
   size_t maxBody_;
@@ -82,7 +81,7 @@ class HttpReplyReader {
   int status_ = 0;
   std::vector<std::pair<std::string, std::string>> headers_;
   bool keepBody_ = true;
-  uint64_t remaining_ = 0;  // of the Content-Length or the current chunk
+  HttpBodyReader bodyReader_ = HttpBodyReader::None();
   std::string body_;
 };
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "companion/QvDownload/QvDownload.h"
-#include "companion/QvDownload/body_decoder.h"
+#include "core/http_body.h"
 #include "core/http_reply.h"
 #include "core/http_request.h"
 #include "core/url.h"
@@ -13,26 +13,6 @@ namespace qvdown {
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
-
-bool ContainsNoCase(std::string_view text, std::string_view word) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (size_t i = 0; i + word.size() <= text.size(); ++i) {
-    size_t j = 0;
-    while (j < word.size() && lower(text[i + j]) == lower(word[j])) ++j;
-    if (j == word.size()) return true;
-  }
-  return false;
-}
-
-std::optional<uint64_t> ReadLength(const std::string& text) {
-  if (text.empty() || text.size() > 19) return std::nullopt;
-  uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  return value;
-}
 
 // One connection's reading, in slices of the stop check.
 class Reader {
@@ -106,23 +86,13 @@ int32_t ReadHead(Reader& reader, core::HttpReplyReader& head, std::string& rest)
   }
 }
 
-BodyDecoder DecoderFor(const core::HttpReplyReader& head) {
-  if (const auto encoding = head.Header("Transfer-Encoding"); encoding && ContainsNoCase(*encoding, "chunked")) {
-    return BodyDecoder::Chunked();
-  }
-  if (const auto length = head.Header("Content-Length")) {
-    if (const auto value = ReadLength(*length)) return BodyDecoder::WithLength(*value);
-  }
-  return BodyDecoder::UntilClose();
-}
-
-int32_t StreamBody(Reader& reader, BodyDecoder& decoder, std::string_view first,
+int32_t StreamBody(Reader& reader, core::HttpBodyReader& decoder, std::string_view first,
                    DownloadReceiver& receiver) {
   std::string body;
   body.reserve(kBufferSize);
   std::string_view bytes = first;
   for (;;) {
-    decoder.Feed(bytes, body);
+    decoder.Feed(bytes, &body);
     if (!body.empty()) {
       if (const int32_t error = receiver.OnBodyBytes(body)) return error;
       body.clear();
@@ -177,7 +147,8 @@ int32_t HttpDownload(const std::string& url, DownloadReceiver& receiver, const D
     }
     if (status < 200 || status > 299 || status == 204) return NETDOWN_ERROR_HTTP_STATUS + status;
 
-    BodyDecoder decoder = DecoderFor(head);
+    // A download cut short must never pass for a whole one.
+    core::HttpBodyReader decoder = head.BodyFraming(core::HttpBodyReader::ShortBody::kFails);
     if (const int32_t error = receiver.OnBodyStart(decoder.DeclaredLength())) return error;
     return StreamBody(reader, decoder, rest, receiver);
   }

@@ -1,14 +1,14 @@
-#include "companion/QvDownload/body_decoder.h"
+#include "core/http_body.h"
 
 #include <algorithm>
 
-namespace qvdown {
+namespace core {
 namespace {
 
-// A chunk-size line is a few hex digits, perhaps an extension; a trailer line
-// is a header. Anything longer is a broken or hostile reply.
+// A chunk-size line is a few hex digits, perhaps an extension; the trailers
+// are a few headers. Anything longer is a broken or hostile reply.
 constexpr size_t kMaxChunkLine = 4096;
-constexpr size_t kMaxTrailerLine = 64 * 1024;
+constexpr size_t kMaxTrailers = size_t{256} << 10;
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -21,18 +21,27 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-BodyDecoder BodyDecoder::WithLength(uint64_t length) {
-  BodyDecoder decoder(length == 0 ? State::kDone : State::kLength);
-  decoder.remaining_ = length;
-  decoder.declared_ = length;
-  return decoder;
+HttpBodyReader HttpBodyReader::WithLength(uint64_t length, ShortBody whenShort) {
+  HttpBodyReader reader(length == 0 ? State::kDone : State::kLength);
+  reader.remaining_ = length;
+  reader.declared_ = length;
+  reader.whenShort_ = whenShort;
+  return reader;
 }
 
-BodyDecoder BodyDecoder::Chunked() { return BodyDecoder(State::kChunkSize); }
+HttpBodyReader HttpBodyReader::Chunked() { return HttpBodyReader(State::kChunkSize); }
 
-BodyDecoder BodyDecoder::UntilClose() { return BodyDecoder(State::kClose); }
+HttpBodyReader HttpBodyReader::UntilClose() { return HttpBodyReader(State::kClose); }
 
-bool BodyDecoder::TakeLine(std::string_view bytes, size_t& pos, size_t limit) {
+HttpBodyReader HttpBodyReader::None() { return HttpBodyReader(State::kDone); }
+
+HttpBodyReader& HttpBodyReader::AtMost(uint64_t most) {
+  most_ = most;
+  if (state_ == State::kLength && TooLong(remaining_)) state_ = State::kFailed;
+  return *this;
+}
+
+bool HttpBodyReader::TakeLine(std::string_view bytes, size_t& pos, size_t limit) {
   const size_t lf = bytes.find('\n', pos);
   const size_t end = lf == std::string_view::npos ? bytes.size() : lf;
   if (end - pos > limit - std::min(limit, line_.size())) {
@@ -49,7 +58,7 @@ bool BodyDecoder::TakeLine(std::string_view bytes, size_t& pos, size_t limit) {
   return true;
 }
 
-void BodyDecoder::OnChunkSizeLine() {
+void HttpBodyReader::OnChunkSizeLine() {
   size_t i = 0;
   while (i < line_.size() && IsBlank(line_[i])) ++i;
   const size_t first = i;
@@ -65,7 +74,7 @@ void BodyDecoder::OnChunkSizeLine() {
   while (i < line_.size() && IsBlank(line_[i])) ++i;
   const bool extensionOrEnd = i == line_.size() || line_[i] == ';';
   line_.clear();
-  if (!digits || !extensionOrEnd) {
+  if (!digits || !extensionOrEnd || TooLong(size)) {
     state_ = State::kFailed;
     return;
   }
@@ -77,23 +86,30 @@ void BodyDecoder::OnChunkSizeLine() {
   state_ = State::kChunkData;
 }
 
-void BodyDecoder::Feed(std::string_view bytes, std::string& body) {
+void HttpBodyReader::TakeData(std::string_view bytes, size_t& pos, std::string* body) {
+  uint64_t take = bytes.size() - pos;
+  if (state_ != State::kClose) take = std::min(take, remaining_);
+  if (TooLong(take)) {
+    state_ = State::kFailed;
+    pos = bytes.size();
+    return;
+  }
+  if (body != nullptr) body->append(bytes.data() + pos, static_cast<size_t>(take));
+  pos += static_cast<size_t>(take);
+  received_ += take;
+  if (state_ == State::kClose) return;
+  remaining_ -= take;
+  if (remaining_ == 0) state_ = state_ == State::kLength ? State::kDone : State::kChunkDataEnd;
+}
+
+void HttpBodyReader::Feed(std::string_view bytes, std::string* body) {
   size_t pos = 0;
   while (pos < bytes.size()) {
     switch (state_) {
       case State::kLength:
-      case State::kChunkData: {
-        const size_t take =
-            static_cast<size_t>(std::min<uint64_t>(bytes.size() - pos, remaining_));
-        body.append(bytes.data() + pos, take);
-        pos += take;
-        remaining_ -= take;
-        if (remaining_ == 0) state_ = state_ == State::kLength ? State::kDone : State::kChunkDataEnd;
-        break;
-      }
+      case State::kChunkData:
       case State::kClose:
-        body.append(bytes.data() + pos, bytes.size() - pos);
-        pos = bytes.size();
+        TakeData(bytes, pos, body);
         break;
       case State::kChunkSize:
         if (TakeLine(bytes, pos, kMaxChunkLine)) OnChunkSizeLine();
@@ -105,12 +121,15 @@ void BodyDecoder::Feed(std::string_view bytes, std::string& body) {
           line_.clear();
         }
         break;
-      case State::kTrailers:
-        if (TakeLine(bytes, pos, kMaxTrailerLine)) {
+      case State::kTrailers: {
+        const size_t before = pos;
+        if (TakeLine(bytes, pos, line_.size() + (kMaxTrailers - std::min(kMaxTrailers, trailerBytes_)))) {
           if (line_.empty()) state_ = State::kDone;
           line_.clear();
         }
+        trailerBytes_ += pos - before;
         break;
+      }
       case State::kDone:
       case State::kFailed:
         return;
@@ -118,8 +137,11 @@ void BodyDecoder::Feed(std::string_view bytes, std::string& body) {
   }
 }
 
-void BodyDecoder::FeedEnd() {
+void HttpBodyReader::FeedEnd() {
   switch (state_) {
+    case State::kLength:
+      state_ = whenShort_ == ShortBody::kTakenAsReceived ? State::kDone : State::kFailed;
+      break;
     case State::kClose:
     case State::kTrailers:  // the last chunk came; only its trailers were cut
       state_ = State::kDone;
@@ -133,4 +155,4 @@ void BodyDecoder::FeedEnd() {
   }
 }
 
-}  // namespace qvdown
+}  // namespace core
