@@ -126,6 +126,32 @@ void Container::PaintContents(HDC dc, const RECT& area) {
   }
 }
 
+std::optional<LRESULT> Container::HandleContainerMessage(UINT msg, WPARAM wp, LPARAM lp, bool buffered,
+                                                        SIZE size) {
+  switch (msg) {
+    case WM_PAINT: {
+      PaintDc paint(ContainerHandle());
+      PaintBuffer buffer(paint.get(), paint.area(), buffered);
+      PaintContents(buffer.dc(), paint.area());
+      return 0;
+    }
+    case WM_PRINTCLIENT: {
+      const RECT all{0, 0, size.cx, size.cy};
+      PaintContents(reinterpret_cast<HDC>(wp), all);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (HandleMouse(msg, wp, lp)) return 0;
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
 bool Container::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_LBUTTONDOWN:

@@ -141,6 +141,10 @@ class Container {
   // Mouse presses on the client go to the topmost windowless child under the
   // pointer (a left press captures the mouse). True when a child took it.
   bool HandleMouse(UINT msg, WPARAM wp, LPARAM lp);
+  // The messages every container answers alike: painting (through an
+  // off-screen bitmap when `buffered`), printing its client of `size`, and the
+  // mouse presses its windowless children take. Empty when not handled.
+  std::optional<LRESULT> HandleContainerMessage(UINT msg, WPARAM wp, LPARAM lp, bool buffered, SIZE size);
 
  private:
   friend class Control;

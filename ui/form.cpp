@@ -296,27 +296,13 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT Form::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (const auto handled =
+          HandleContainerMessage(msg, wp, lp, double_buffered_, SIZE{ClientWidth(), ClientHeight()})) {
+    return *handled;
+  }
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;  // the background is painted with the controls in WM_PAINT
-    case WM_PAINT: {
-      PaintDc paint(Handle());
-      PaintBuffer buffer(paint.get(), paint.area(), double_buffered_);
-      PaintContents(buffer.dc(), paint.area());
-      return 0;
-    }
-    case WM_PRINTCLIENT: {
-      RECT all{0, 0, ClientWidth(), ClientHeight()};
-      PaintContents(reinterpret_cast<HDC>(wp), all);
-      return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-      if (HandleMouse(msg, wp, lp)) return 0;
-      break;
     case WM_ACTIVATE:
       if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp) && RestoreFocus()) return 0;
       break;

@@ -32,27 +32,8 @@ void ImagePanel::PaintBackground(HDC dc, const RECT& area) {
 }
 
 LRESULT ImagePanel::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_PAINT: {
-      PaintDc paint(Handle());
-      PaintBuffer buffer(paint.get(), paint.area(), Buffered());
-      PaintContents(buffer.dc(), paint.area());
-      return 0;
-    }
-    case WM_PRINTCLIENT: {
-      RECT all{0, 0, Width(), Height()};
-      PaintContents(reinterpret_cast<HDC>(wp), all);
-      return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-      if (HandleMouse(msg, wp, lp)) return 0;
-      break;
-    default:
-      break;
+  if (const auto handled = HandleContainerMessage(msg, wp, lp, Buffered(), SIZE{Width(), Height()})) {
+    return *handled;
   }
   return WindowedControl::OnMessage(msg, wp, lp);
 }
