@@ -12,7 +12,7 @@
 #include "check/Global.h"
 #include "check/Unit1.h"
 #include "tests/support/pump.h"
-#include "tests/window/box_answer.h"
+#include "tests/support/box_answer.h"
 #include "ui/application.h"
 #include "window/KorvaUpdateFrm.h"
 

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "tests/ui/box_watch.h"
+#include "tests/support/box_answer.h"
 #include "ui/error_box.h"
 #include "ui/form.h"
 
@@ -74,15 +74,15 @@ TEST(ErrorBox, ErrorLeavingAMessageHandlerShowsAStopBoxAndTheLoopGoesOn) {
   int after = 0;
   form.BindMessage(kPing, [](WPARAM, LPARAM) { throw std::runtime_error("Invalid class typecast"); });
   form.BindMessage(kPing + 1, [&](WPARAM, LPARAM) { ++after; });
-  uitest::BoxWatch box(app.Title());
+  qvtest::BoxAnswer box(app.Title(), IDOK);
   PostMessageA(form.Handle(), kPing, 0, 0);
   PostMessageA(form.Handle(), kPing + 1, 0, 0);
   app.ProcessMessages();
   box.Join();
-  ASSERT_TRUE(box.found());
-  EXPECT_EQ(box.text(), "Invalid class typecast.");
-  EXPECT_TRUE(box.stop_icon());
-  EXPECT_TRUE(box.ok_only());
+  ASSERT_TRUE(box.Found());
+  EXPECT_EQ(box.Text(), "Invalid class typecast.");
+  EXPECT_TRUE(box.HasStopIcon());
+  EXPECT_TRUE(box.HasOkOnly());
   EXPECT_EQ(after, 1);
 }
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/ui/box_watch.h"
+#include "tests/support/box_answer.h"
 #include "ui/application.h"
 
 namespace {
@@ -155,13 +155,13 @@ TEST_F(ModalTest, OtherVisibleEnabledTopLevelWindowsAreDisabledWhileModal) {
 
 TEST_F(ModalTest, ErrorInOnShowGoesToTheErrorBoxAndTheWindowIsShownAllTheSame) {
   form.OnShow = [](ui::Component&) { throw std::runtime_error("show failed"); };
-  uitest::BoxWatch box(ui::Application::Instance().Title());
+  qvtest::BoxAnswer box(ui::Application::Instance().Title(), IDOK);
   // The box's own loop may dispatch this close; the window is shown anyway.
   PostMessageA(form.Handle(), WM_CLOSE, 0, 0);
   EXPECT_EQ(form.ShowModal(), ui::ModalEnd::kClosed);
   box.Join();
-  EXPECT_TRUE(box.found());
-  EXPECT_EQ(box.text(), "show failed.");
+  EXPECT_TRUE(box.Found());
+  EXPECT_EQ(box.Text(), "show failed.");
   const std::vector<std::string> want{"close:visible"};
   EXPECT_EQ(log, want);
 }

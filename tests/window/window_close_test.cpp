@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/window/box_answer.h"
+#include "tests/support/box_answer.h"
 #include "tests/window/window_fixture.h"
 
 namespace qvtest {

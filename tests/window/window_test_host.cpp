@@ -11,7 +11,7 @@
 #include <string>
 
 #include "check/Global.h"
-#include "tests/window/box_answer.h"
+#include "tests/support/box_answer.h"
 #include "ui/form.h"
 #include "window/KorvaUpdateFrm.h"
 #include "window/NetDown_Dll.h"

@@ -31,7 +31,9 @@ class BoxAnswer {
   const std::string& Text() const { return text_; }   // valid after Join()
   HWND Owner() const { return owner_; }                // valid after Join()
   bool HasQuestionIcon() const { return questionIcon_; }
+  bool HasStopIcon() const { return stopIcon_; }
   bool HasYesNoOnly() const { return yesNoOnly_; }
+  bool HasOkOnly() const { return okOnly_; }
 
  private:
   void Run() {
@@ -45,8 +47,10 @@ class BoxAnswer {
         text_ = buf;
         owner_ = GetWindow(box, GW_OWNER);
         questionIcon_ = HasIcon(box, LoadIconA(nullptr, MAKEINTRESOURCEA(32514)));  // IDI_QUESTION
+        stopIcon_ = HasIcon(box, LoadIconA(nullptr, MAKEINTRESOURCEA(32513)));      // IDI_HAND
         yesNoOnly_ = GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO) && !GetDlgItem(box, IDOK) &&
                      !GetDlgItem(box, IDCANCEL);
+        okOnly_ = GetDlgItem(box, IDOK) && !GetDlgItem(box, IDCANCEL) && !GetDlgItem(box, IDYES);
         found_ = true;
         if (beforeAnswer_) beforeAnswer_(box);
         PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED), 0);
@@ -89,7 +93,9 @@ class BoxAnswer {
   std::string text_;
   HWND owner_ = nullptr;
   bool questionIcon_ = false;
+  bool stopIcon_ = false;
   bool yesNoOnly_ = false;
+  bool okOnly_ = false;
   std::function<void(HWND)> beforeAnswer_;
   std::thread thread_;  // last: starts after the fields above are set
 };
