@@ -21,6 +21,20 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
+LineStep TakeLine(std::string& line, std::string_view bytes, size_t& pos, size_t limit) {
+  const size_t lf = bytes.find('\n', pos);
+  const size_t end = lf == std::string_view::npos ? bytes.size() : lf;
+  if (end - pos > limit - std::min(limit, line.size())) return LineStep::kTooLong;
+  line.append(bytes.data() + pos, end - pos);
+  if (lf == std::string_view::npos) {
+    pos = bytes.size();
+    return LineStep::kPartial;
+  }
+  pos = lf + 1;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return LineStep::kWhole;
+}
+
 HttpBodyReader HttpBodyReader::WithLength(uint64_t length, ShortBody whenShort) {
   HttpBodyReader reader(length == 0 ? State::kDone : State::kLength);
   reader.remaining_ = length;
@@ -42,20 +56,16 @@ HttpBodyReader& HttpBodyReader::AtMost(uint64_t most) {
 }
 
 bool HttpBodyReader::TakeLine(std::string_view bytes, size_t& pos, size_t limit) {
-  const size_t lf = bytes.find('\n', pos);
-  const size_t end = lf == std::string_view::npos ? bytes.size() : lf;
-  if (end - pos > limit - std::min(limit, line_.size())) {
-    state_ = State::kFailed;
-    return false;
+  switch (core::TakeLine(line_, bytes, pos, limit)) {
+    case LineStep::kWhole:
+      return true;
+    case LineStep::kTooLong:
+      state_ = State::kFailed;
+      return false;
+    case LineStep::kPartial:
+      break;
   }
-  line_.append(bytes.data() + pos, end - pos);
-  if (lf == std::string_view::npos) {
-    pos = bytes.size();
-    return false;
-  }
-  pos = lf + 1;
-  if (!line_.empty() && line_.back() == '\r') line_.pop_back();
-  return true;
+  return false;
 }
 
 void HttpBodyReader::OnChunkSizeLine() {

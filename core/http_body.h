@@ -10,6 +10,16 @@
 
 namespace core {
 
+// One step of reading a CR LF (or lone LF) terminated line of an HTTP reply:
+// appends the bytes of `bytes` from `pos` up to the next LF to `line` and
+// moves `pos` past them.
+enum class LineStep {
+  kPartial,  // no LF yet: all of `bytes` was taken
+  kWhole,    // `line` holds the whole line, without its CR LF
+  kTooLong,  // the line would grow beyond `limit` bytes
+};
+LineStep TakeLine(std::string& line, std::string_view bytes, size_t& pos, size_t limit);
+
 class HttpBodyReader {
  public:
   // What a close of the connection before the Content-Length is reached means.
@@ -43,8 +53,8 @@ class HttpBodyReader {
   enum class State { kLength, kClose, kChunkSize, kChunkData, kChunkDataEnd, kTrailers, kDone, kFailed };
   explicit HttpBodyReader(State state) : state_(state) {}
 
-  // Collects bytes up to the next LF into line_; true when the line is whole
-  // (line_ then holds it without CR LF). A line longer than `limit` fails.
+  // TakeLine into line_; true when the line is whole. A line longer than
+  // `limit` fails.
   bool TakeLine(std::string_view bytes, size_t& pos, size_t limit);
   void OnChunkSizeLine();
   // Takes up to remaining_ bytes (all for kClose) of the body.

@@ -47,29 +47,18 @@ std::optional<uint64_t> ReadDecimal(std::string_view text) {
 }  // namespace
 
 bool HttpReplyReader::TakeLine(std::string_view bytes, size_t& pos, size_t limit) {
-  const size_t lf = bytes.find('\n', pos);
-  const size_t end = lf == std::string_view::npos ? bytes.size() : lf;
-  const size_t take = end - pos;
-  if (take > limit || line_.size() > limit - take) {
-    Fail();
-    pos = bytes.size();
-    return false;
-  }
-  line_.append(bytes.data() + pos, take);
-  headBytes_ += take + (lf == std::string_view::npos ? 0 : 1);
-  if (lf == std::string_view::npos) {
-    pos = bytes.size();
-    return false;
-  }
-  pos = lf + 1;
-  if (!line_.empty() && line_.back() == '\r') line_.pop_back();
-  return true;
+  const size_t before = pos;
+  const LineStep step = core::TakeLine(line_, bytes, pos, limit);
+  headBytes_ += pos - before;
+  if (step == LineStep::kTooLong) Fail();
+  return step == LineStep::kWhole;
 }
 
 void HttpReplyReader::Feed(std::string_view bytes) {
   size_t pos = 0;
   while (pos < bytes.size()) {
-    const size_t headRoom = kMaxHead > headBytes_ ? kMaxHead - headBytes_ : 0;
+    // The head as a whole, the line being read included, stays within kMaxHead.
+    const size_t headRoom = line_.size() + (kMaxHead > headBytes_ ? kMaxHead - headBytes_ : 0);
     switch (state_) {
       case State::kStatusLine:
         if (TakeLine(bytes, pos, headRoom)) OnStatusLine();
