@@ -7,4 +7,10 @@ bash tools/setup.sh
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j "$(nproc)" --target export_bench
 cd build/mingw/bin
-"$root/tools/with-display.sh" "$root/build/mingw/wine-run.sh" export_bench.exe "$@"
+# Wine is stopped before the display it runs on.
+export QV_WINEPREFIX="$root/build/mingw/wineprefix"
+"$root/tools/with-display.sh" bash -c '
+  rc=0
+  "$0" export_bench.exe "$@" || rc=$?
+  WINEPREFIX="$QV_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
+  exit $rc' "$root/build/mingw/wine-run.sh" "$@"
