@@ -21,22 +21,36 @@ ui::FormParams HiddenFormParams() {
   return p;
 }
 
-// The JSON reader gives UTF-8; the window and the version rules work in the
-// ANSI code page.
-core::UpdateDescription InAnsi(core::UpdateDescription d) {
-  d.Version = win::Utf8ToAnsi(d.Version);
-  d.NewVersionDes = win::Utf8ToAnsi(d.NewVersionDes);
-  d.DownloadURL = win::Utf8ToAnsi(d.DownloadURL);
-  d.Param = win::Utf8ToAnsi(d.Param);
-  return d;
-}
+// The reply handler's hold on the worker whose message it handles. Finish
+// ends the check by freeing it. When an error leaves the handler first, the
+// worker stays in the slot for the next check to release; only when a call of
+// the export made inside the update window's modal loop has put a newer
+// worker in the slot is it freed here, as nothing else holds it then.
+class ReplyHold {
+ public:
+  explicit ReplyHold(TThreadGetNetInfo* worker) : worker_(worker) {
+    if (worker_) worker_->MarkReplyTaken();
+  }
+  ~ReplyHold() {
+    if (!worker_) return;
+    worker_->MarkHandlerReturned();
+    if (ThreadGetNetInfo != worker_) delete worker_;
+  }
+  ReplyHold(const ReplyHold&) = delete;
+  ReplyHold& operator=(const ReplyHold&) = delete;
 
-// Ends the check: the worker's thread has posted as its last act, so the
-// wait in its release is short.
-void FreeWorker() {
-  delete ThreadGetNetInfo;
-  ThreadGetNetInfo = nullptr;
-}
+  // Its thread has posted as its last act, so the wait in the release is short.
+  // A newer worker in the slot is left alone: it may still be fetching.
+  void Finish() {
+    if (!worker_) return;
+    if (ThreadGetNetInfo == worker_) ThreadGetNetInfo = nullptr;
+    delete worker_;
+    worker_ = nullptr;
+  }
+
+ private:
+  TThreadGetNetInfo* worker_;
+};
 
 // Clears frmKorvaUpdate before the window is destroyed, on every way out, so
 // that the status callback never finds a dying window in the slot.
@@ -62,22 +76,24 @@ TForm1::~TForm1() { DestroyHandle(); }
 void TForm1::WMUpdateInfo() {
   const std::string text = UpdateInfoText;
   if (text.empty()) return;
-  if (ThreadGetNetInfo) ThreadGetNetInfo->MarkReplyTaken();
+  ReplyHold hold(ThreadGetNetInfo);
 
-  const core::ParsedReply reply = core::ReadUpdateDescription(win::AnsiToUtf8(text));
+  // The JSON reader reads UTF-8; the window and the version and number rules
+  // work in the ANSI code page.
+  const core::ParsedReply reply = core::ReadUpdateDescription(win::AnsiToUtf8(text), win::Utf8ToAnsi);
   // A bare number, word, string or list: shown by the default error box; the
   // worker stays for the next check to release.
   if (reply.root == core::ReplyRoot::kOther) throw std::runtime_error("Invalid class typecast");
 
   if (reply.root == core::ReplyRoot::kObject && reply.description.HasDownloadURL) {
-    const core::UpdateDescription d = InAnsi(reply.description);
+    const core::UpdateDescription& d = reply.description;
     if (core::NeedsCurrentVersion(d)) {
       std::string current = GetIniString(IniFileName, "frmAbout", "VersionNumber");
       if (current == "???") current = "0";
       if (core::OffersUpdate(d, current)) ShowOffer(d, current);
     }
   }
-  FreeWorker();
+  hold.Finish();
 }
 
 void TForm1::ShowOffer(const core::UpdateDescription& d, const std::string& current_version) {

@@ -41,10 +41,13 @@ class TThreadGetNetInfo {
   bool Finished() const;
   // The body has posted its one WM_UPDATEINFO, so a reply handler will run.
   bool Posted() const { return posted_.load(); }
-  // The reply handler has taken this worker's message; from then on it is
-  // the handler's or, where the handler leaves it, the next check's to free.
-  void MarkReplyTaken() { reply_taken_ = true; }
+  // The reply handler has taken this worker's message and holds it until it
+  // returns; from then on it is the handler's or, where the handler leaves
+  // it, the next check's to free.
+  void MarkReplyTaken() { reply_taken_ = true; in_handler_ = true; }
+  void MarkHandlerReturned() { in_handler_ = false; }
   bool ReplyTaken() const { return reply_taken_; }
+  bool InHandler() const { return in_handler_; }
 
   const std::string InfoURL;
 
@@ -55,6 +58,7 @@ class TThreadGetNetInfo {
   std::string ResponseText;  // touched by the body only
   std::atomic<bool> posted_{false};
   bool reply_taken_ = false;  // UI thread only
+  bool in_handler_ = false;   // UI thread only
   win::UniqueHandle thread_;
 };
 
@@ -67,6 +71,7 @@ extern TThreadGetNetInfo* ThreadGetNetInfo;
 extern std::string UpdateInfoText;
 
 // Drops the worker held in ThreadGetNetInfo when no reply handler will free
-// it any more: its thread has ended, and it posted nothing or its message has
-// been handled already. Used before the slot is overwritten and at unload.
+// it any more: its thread has ended, no handler holds it now, and it posted
+// nothing or a handler took its message and returned without freeing it.
+// Used before the slot is overwritten and at unload.
 void ReleaseAbandonedWorker();

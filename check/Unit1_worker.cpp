@@ -81,7 +81,7 @@ void TThreadGetNetInfo::Execute() {
 
 void ReleaseAbandonedWorker() {
   TThreadGetNetInfo* worker = ThreadGetNetInfo;
-  if (worker && worker->Finished() && (!worker->Posted() || worker->ReplyTaken())) {
+  if (worker && worker->Finished() && !worker->InHandler() && (!worker->Posted() || worker->ReplyTaken())) {
     ThreadGetNetInfo = nullptr;
     delete worker;
   }

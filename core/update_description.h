@@ -2,6 +2,7 @@
 // Reading the update description, a JSON object, and the decision whether it
 // offers an update.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,8 @@ enum class ReplyRoot {
 };
 
 // The members that count: only JSON strings, looked up by their exact name
-// (the first occurrence), at the top level. Texts are UTF-8.
+// (the first occurrence), at the top level. Texts are in the host's text
+// (see ReadUpdateDescription).
 struct UpdateDescription {
   std::string Version;
   int32_t NeedUpdate = 0;
@@ -31,11 +33,15 @@ struct ParsedReply {
   UpdateDescription description;  // filled for kObject only
 };
 
+// Turns a member's UTF-8 text into the host's text (its ANSI code page).
+using TextConversion = std::function<std::string(const std::string& utf8)>;
+
 // Parses the UTF-8 reply text: a byte-order mark and white space before the
-// value are skipped, whatever follows the value is ignored. NeedUpdate reads
-// a text that writes no number as 0, ForceUpdate as 1; either one absent or
-// not a string is 0.
-ParsedReply ReadUpdateDescription(std::string_view utf8);
+// value are skipped, whatever follows the value is ignored. Every member's
+// text goes through `to_host` (none: kept as UTF-8) before anything reads it,
+// the flags' number rules included. NeedUpdate reads a text that writes no
+// number as 0, ForceUpdate as 1; either one absent or not a string is 0.
+ParsedReply ReadUpdateDescription(std::string_view utf8, const TextConversion& to_host = nullptr);
 
 // Whether the host's current version has to be read: not when the reply names
 // no version and does not ask for the update.

@@ -145,6 +145,9 @@ ModalEnd Form::ShowModal() {
   if (!Handle()) throw std::logic_error("the form has no window");
   if (modal_ || Visible()) throw std::logic_error("cannot make a visible window modal");
 
+  // Given back its activation afterwards: the system would otherwise hand it
+  // to whatever window comes next, often another program's.
+  const HWND was_active = GetActiveWindow();
   DisabledWindows disabled(Handle());
   ReleaseCapture();
   modal_ = true;
@@ -179,6 +182,7 @@ ModalEnd Form::ShowModal() {
   if (end == ModalEnd::kClosed) RunEvent(OnClose);
   Hide();
   disabled.Restore();
+  if (was_active && was_active != Handle() && IsWindow(was_active)) SetActiveWindow(was_active);
   return end;
 }
 

@@ -19,11 +19,10 @@ constexpr char kMissingText[] = "???";
 // the title bar were dragged.
 constexpr WPARAM kMoveByCaption = 0xF012;
 
-ui::FormParams ParamsOwnedBy(ui::Form& owner) {
-  ui::FormParams params = KorvaUpdateLayout().params;
-  params.owner = owner.Handle();
-  return params;
-}
+// The window belongs to its owner, but as a window it has no owner: so it
+// gets a taskbar button of its own, through which the user finds it again
+// behind the host, whose windows it disables while it is shown.
+ui::FormParams UnownedParams(ui::Form& /*owner*/) { return KorvaUpdateLayout().params; }
 
 // A text of the window's section, or `builtIn` where the language file has none.
 std::string WindowText(const char* key, const char* builtIn) {
@@ -33,7 +32,7 @@ std::string WindowText(const char* key, const char* builtIn) {
 
 }  // namespace
 
-TfrmKorvaUpdate::TfrmKorvaUpdate(ui::Form& Owner) : ui::Form(ParamsOwnedBy(Owner)) {
+TfrmKorvaUpdate::TfrmKorvaUpdate(ui::Form& Owner) : ui::Form(UnownedParams(Owner)) {
   ui::EventTable events;
   auto notify = [this](void (TfrmKorvaUpdate::*handler)(ui::Component&)) {
     return [this, handler](ui::Component& sender) { (this->*handler)(sender); };

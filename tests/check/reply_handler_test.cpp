@@ -5,14 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "check/Global.h"
 #include "check/Unit1.h"
-#include "tests/support/pump.h"
 #include "tests/support/box_answer.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/pump.h"
 #include "ui/application.h"
 #include "window/KorvaUpdateFrm.h"
 
@@ -23,10 +25,12 @@ struct Shown {
   TUpdateKorvaFreeInfo info;
   std::string current_version;
   bool visible = false;
-  bool owned_by_hidden_window = false;
+  bool has_win32_owner = true;
 };
 
 std::optional<Shown>* g_shown = nullptr;
+// Runs inside the modal loop, before the window is closed.
+std::function<void()> g_inside_loop;
 
 // Runs inside the update window's modal loop: notes what it shows, then closes it.
 void CALLBACK ObserveAndClose(HWND, UINT, UINT_PTR, DWORD) {
@@ -36,8 +40,9 @@ void CALLBACK ObserveAndClose(HWND, UINT, UINT_PTR, DWORD) {
   s.info = window->UpdateInfo;
   s.current_version = window->CurrentVersion;
   s.visible = IsWindowVisible(window->Handle()) != FALSE;
-  s.owned_by_hidden_window = GetWindow(window->Handle(), GW_OWNER) == Form1.load()->Handle();
+  s.has_win32_owner = GetWindow(window->Handle(), GW_OWNER) != nullptr;
   *g_shown = s;
+  if (g_inside_loop) g_inside_loop();
   window->Close();
 }
 
@@ -57,6 +62,7 @@ class ReplyHandler : public ::testing::Test {
   void TearDown() override {
     KillTimer(nullptr, timer_);
     g_shown = nullptr;
+    g_inside_loop = nullptr;
     delete ThreadGetNetInfo;
     ThreadGetNetInfo = nullptr;
     Form1 = nullptr;
@@ -133,7 +139,9 @@ TEST_F(ReplyHandler, HandsTheOfferToTheWindow) {
           R"("DownloadURL":"http://h/files/setup.exe","Param":"/S /lang=en"})");
   ASSERT_TRUE(shown_.has_value());
   EXPECT_TRUE(shown_->visible);
-  EXPECT_TRUE(shown_->owned_by_hidden_window);
+  // Unowned, so that it has a taskbar button of its own while the host is
+  // disabled behind it.
+  EXPECT_FALSE(shown_->has_win32_owner);
   EXPECT_EQ(shown_->info.Version, "2.1.0");
   EXPECT_EQ(shown_->info.NeedUpdate, 0);
   EXPECT_EQ(shown_->info.ForceUpdate, 1);  // the empty text forces
@@ -186,6 +194,28 @@ TEST_F(ReplyHandler, SecondMessageDecidesAgainWithoutAWorker) {
   SendMessageA(form_->Handle(), WM_UPDATEINFO, 0, 0);  // UpdateInfoText unchanged
   EXPECT_TRUE(shown_.has_value());
   EXPECT_EQ(ThreadGetNetInfo, nullptr);
+}
+
+// A host may start another check while the window is open (its loop
+// dispatches the host's messages): the handler frees only its own worker and
+// never waits for the newer one, which is still fetching.
+TEST_F(ReplyHandler, ACheckStartedWhileTheWindowIsOpenKeepsItsWorker) {
+  WriteVersion("1.0");
+  qvtest::LoopbackServer silent;
+  silent.Expect(qvtest::Script::Silent());
+  TThreadGetNetInfo* newer = nullptr;
+  g_inside_loop = [&] {
+    ReleaseAbandonedWorker();  // as the export does: the handled worker is not abandoned
+    newer = new TThreadGetNetInfo(silent.Url("/update.json"));
+    ThreadGetNetInfo = newer;
+  };
+  FinishedWorker();
+  Deliver(R"({"Version":"2.0","DownloadURL":"u"})");
+  ASSERT_TRUE(shown_.has_value());
+  EXPECT_EQ(ThreadGetNetInfo, newer);
+  ASSERT_NE(newer, nullptr);
+  EXPECT_FALSE(newer->Finished()) << "the handler waited for the newer fetch";
+  silent.Stop();  // the fetch ends; TearDown frees the newer worker
 }
 
 }  // namespace

@@ -43,8 +43,14 @@ TEST(ReadUpdateDescription, TellsObjectsFromOtherValuesAndNonJson) {
 
 TEST(ReadUpdateDescription, DeepNestingIsAnErrorNotACrash) {
   const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
-  EXPECT_NE(ReadUpdateDescription(deep).root, ReplyRoot::kOther);
+  EXPECT_EQ(ReadUpdateDescription(deep).root, ReplyRoot::kNoValue);
   EXPECT_EQ(ReadUpdateDescription(std::string(100000, '[')).root, ReplyRoot::kNoValue);
+  // Ordinary nesting, and brackets inside strings, are no nesting at all.
+  const std::string shallow = "{\"a\":" + std::string(50, '[') + std::string(50, ']') +
+                              ",\"NewVersionDes\":\"" + std::string(5000, '[') + "\",\"DownloadURL\":\"u\"}";
+  const ParsedReply r = ReadUpdateDescription(shallow);
+  EXPECT_EQ(r.root, ReplyRoot::kObject);
+  EXPECT_TRUE(r.description.HasDownloadURL);
 }
 
 TEST(ReadUpdateDescription, TakesTheMembersThatAreStrings) {
@@ -123,6 +129,59 @@ TEST(ReadUpdateDescription, FlagTexts) {
   const UpdateDescription absent = ReadUpdateDescription("{\"DownloadURL\":\"u\"}").description;
   EXPECT_EQ(absent.NeedUpdate, 0);
   EXPECT_EQ(absent.ForceUpdate, 0);
+}
+
+// The flags' number rules read the host's text, after the conversion: here a
+// stand-in conversion that, like code page 1252's best fit, turns the
+// full-width digits one and zero into "1" and "0".
+TEST(ReadUpdateDescription, FlagsAreReadAfterTheConversionToTheHostsText) {
+  const core::TextConversion to_host = [](const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+      if (utf8.compare(i, 3, "\xEF\xBC\x91") == 0) {
+        out += '1';
+        i += 2;
+      } else if (utf8.compare(i, 3, "\xEF\xBC\x90") == 0) {
+        out += '0';
+        i += 2;
+      } else {
+        out += utf8[i];
+      }
+    }
+    return out;
+  };
+  const UpdateDescription d =
+      ReadUpdateDescription(R"({"NeedUpdate":"\uFF11","ForceUpdate":"\uFF10","Version":"\uFF11.\uFF10",)"
+                            R"("DownloadURL":"u"})",
+                            to_host)
+          .description;
+  EXPECT_EQ(d.NeedUpdate, 1);
+  EXPECT_EQ(d.ForceUpdate, 0);
+  EXPECT_EQ(d.Version, "1.0");
+}
+
+// An escaped surrogate without its partner stands for one unknown character;
+// it must not cost the whole reply. Only escapes inside strings are touched.
+TEST(ReadUpdateDescription, LoneSurrogateEscapesBecomeTheReplacementCharacter) {
+  const struct {
+    const char* what;
+    const char* des;  // the JSON text of NewVersionDes, without its quotes
+    const char* want;
+  } cases[] = {
+      {"lone high", R"(a\uD83D b)", "a\xEF\xBF\xBD b"},
+      {"lone high at the end", R"(a\uD83D)", "a\xEF\xBF\xBD"},
+      {"lone low", R"(a\uDE00 b)", "a\xEF\xBF\xBD b"},
+      {"high then a non-surrogate", R"(\uD83D\u0041)", "\xEF\xBF\xBD" "A"},
+      {"two highs", R"(\uD83D\uD83D\uDE00)", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+      {"a whole pair", R"(\uD83D\uDE00)", "\xF0\x9F\x98\x80"},
+      {"an escaped backslash before u", R"(\\uD83D)", "\\uD83D"},
+  };
+  for (const auto& c : cases) {
+    const ParsedReply r =
+        ReadUpdateDescription(std::string(R"({"NewVersionDes":")") + c.des + R"(","DownloadURL":"u"})");
+    ASSERT_EQ(r.root, ReplyRoot::kObject) << c.what;
+    EXPECT_EQ(r.description.NewVersionDes, c.want) << c.what;
+  }
 }
 
 TEST(ReadUpdateDescription, DownloadUrlMustBeAString) {

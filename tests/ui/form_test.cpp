@@ -153,6 +153,22 @@ TEST_F(ModalTest, OtherVisibleEnabledTopLevelWindowsAreDisabledWhileModal) {
   EXPECT_TRUE(IsWindowEnabled(hidden.Handle()));
 }
 
+TEST_F(ModalTest, TheWindowActiveBeforeIsActiveAgainAfterwards) {
+  ui::Form host(Params("TUiHost", ui::BorderStyle::kNormal, 100, 100));
+  host.Show();
+  SetActiveWindow(host.Handle());
+  ASSERT_EQ(GetActiveWindow(), host.Handle());
+  HWND active_during = nullptr;
+  form.BindMessage(kStep, [&](WPARAM, LPARAM) {
+    active_during = GetActiveWindow();
+    form.Close();
+  });
+  PostMessageA(form.Handle(), kStep, 0, 0);
+  form.ShowModal();
+  EXPECT_EQ(active_during, form.Handle());
+  EXPECT_EQ(GetActiveWindow(), host.Handle());
+}
+
 TEST_F(ModalTest, ErrorInOnShowGoesToTheErrorBoxAndTheWindowIsShownAllTheSame) {
   form.OnShow = [](ui::Component&) { throw std::runtime_error("show failed"); };
   qvtest::BoxAnswer box(ui::Application::Instance().Title(), IDOK);
