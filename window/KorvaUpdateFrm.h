@@ -79,6 +79,11 @@ class TfrmKorvaUpdate : public ui::Form {
   // Stops and closes a task that is still open, so that the library can be
   // unloaded without a status report running into it.
   void EndOpenTask();
+
+  // StartDownload is running: it dispatches pending messages before the
+  // download counts as started, and a second press waiting among them must
+  // not start a second task.
+  bool starting_ = false;
 };
 
 // The current update window, null when there is none. Written on the UI

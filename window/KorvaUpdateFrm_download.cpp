@@ -98,8 +98,14 @@ std::string MakeDownloadDir() {
 
 void TfrmKorvaUpdate::btnUpdateClick(ui::Component&) {
   // Once the download view is up the button is out of sight, but a key could
-  // still press it: never start a second task over a running one.
-  if (Downloading != 0) return;
+  // still press it, and a second press may wait in the queue that the start
+  // dispatches: never start a second task over a running one.
+  if (Downloading != 0 || starting_) return;
+  starting_ = true;
+  struct EndOfStart {
+    bool& flag;
+    ~EndOfStart() { flag = false; }
+  } end_of_start{starting_};
   lblDes->Hide();
   StartDownload();
 }
@@ -195,6 +201,11 @@ void TfrmKorvaUpdate::EndDownload(const TNetDownStatus& status) {
   }
 
   if (status.Outcome == NETDOWN_OUTCOME_SUCCESS) {
+    // Reset first: should the shell dispatch messages, a second message
+    // finding this same status must not close the task or run the installer
+    // again.
+    DownloadHandle = 0;
+    Downloading = 0;
     pbProcess->SetPosition(100);
     if (NetDown_Close) NetDown_Close(task);
     ShellExecuteA(nullptr, "open", DownloadFile.c_str(), UpdateInfo.Param.c_str(), nullptr, SW_SHOWNORMAL);

@@ -131,6 +131,22 @@ TEST_F(Download, UpdateNowOpensStartsAndSwitchesToTheDownloadView) {
   RemoveDirectoryA(folder.c_str());
 }
 
+// A second press (a double click, a key held) waiting in the queue that the
+// start dispatches starts nothing more.
+TEST_F(Download, PressQueuedDuringTheStartStartsNoSecondTask) {
+  ShowWith({[&] {
+              const LPARAM centre = MAKELPARAM(W().btnUpdate->Width() / 2, W().btnUpdate->Height() / 2);
+              PostMessageA(W().btnUpdate->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, centre);
+              PostMessageA(W().btnUpdate->Handle(), WM_LBUTTONUP, 0, centre);
+              Click(*W().btnUpdate);
+            },
+            [&] {
+              EXPECT_EQ(script_.Calls(), "open 7;start 7;");
+              EXPECT_EQ(W().Left(), 120);
+              EXPECT_EQ(W().Top(), 81);
+            }});
+}
+
 TEST_F(Download, FailedOpenOrStart) {
   struct Case {
     int32_t open_handle, start_result;
