@@ -1,5 +1,6 @@
 #include "win/socket.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -77,7 +78,8 @@ IoStatus WaitWritable(SOCKET socket, unsigned long timeoutMs) {
 }
 
 std::optional<TcpConnection> TcpConnection::Connect(const SocketAddress& address,
-                                                    unsigned long timeoutMs) {
+                                                    unsigned long timeoutMs,
+                                                    const std::function<bool()>& stopped) {
   UniqueSocket socket(::socket(address.storage.ss_family, SOCK_STREAM, IPPROTO_TCP));
   if (!socket) return std::nullopt;
   u_long nonBlocking = 1;
@@ -86,7 +88,16 @@ std::optional<TcpConnection> TcpConnection::Connect(const SocketAddress& address
   if (connect(socket.get(), reinterpret_cast<const sockaddr*>(&address.storage),
               address.length) != 0) {
     if (WSAGetLastError() != WSAEWOULDBLOCK) return std::nullopt;
-    if (WaitWritable(socket.get(), timeoutMs) != IoStatus::kOk) return std::nullopt;
+    // In slices, so that a caller waiting to close the connection's task
+    // does not wait out the whole time-out.
+    constexpr unsigned long kSliceMs = 100;
+    for (unsigned long waited = 0;;) {
+      const unsigned long slice = stopped ? std::min(kSliceMs, timeoutMs - waited) : timeoutMs;
+      const IoStatus status = WaitWritable(socket.get(), slice);
+      if (status == IoStatus::kOk) break;
+      waited += slice;
+      if (status != IoStatus::kTimedOut || waited >= timeoutMs || (stopped && stopped())) return std::nullopt;
+    }
     int error = 0;
     int length = sizeof error;
     if (getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error),

@@ -4,6 +4,7 @@
 #include <ws2tcpip.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,9 +74,11 @@ IoStatus WaitWritable(SOCKET socket, unsigned long timeoutMs);
 // A connected, non-blocking TCP socket whose every wait is bounded.
 class TcpConnection {
  public:
-  // nullopt when the connection is refused or not established in time.
+  // nullopt when the connection is refused or not established in time, or
+  // when `stopped` (looked at a few times a second) says to give up.
   static std::optional<TcpConnection> Connect(const SocketAddress& address,
-                                              unsigned long timeoutMs);
+                                              unsigned long timeoutMs,
+                                              const std::function<bool()>& stopped = nullptr);
 
   // Sends all of `bytes`, waiting at most `timeoutMs` each time the send
   // buffer is full.

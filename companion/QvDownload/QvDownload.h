@@ -16,8 +16,8 @@
 //   A GET of Url (http only; up to 5 redirects; 5 s to connect, 5 s for each
 //   wait for data) whose body is written, as it arrives, to a temporary file
 //   in SaveDir and renamed, once complete, to SaveDir + the URL's last segment:
-//   the text after its last "/", else after its last "\", "download.bin" when
-//   that is empty. A segment that cannot name a file in that folder (".",
+//   the text after its last "/", else after its last "\". A segment that
+//   cannot name a file in that folder (empty, ".",
 //   "..", a reserved device name, control characters or any of <>:"/\|?*)
 //   fails the task before any connection, so a server can never make it write
 //   elsewhere. A failed or stopped task leaves nothing behind in SaveDir; a

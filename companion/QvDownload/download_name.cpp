@@ -35,7 +35,7 @@ std::string DownloadName(std::string_view url) {
   size_t cut = url.rfind('/');
   if (cut == std::string_view::npos) cut = url.rfind('\\');
   const std::string_view name = cut == std::string_view::npos ? std::string_view() : url.substr(cut + 1);
-  return name.empty() ? std::string("download.bin") : std::string(name);
+  return std::string(name);
 }
 
 bool IsPlainFileName(std::string_view name) {

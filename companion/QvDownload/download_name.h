@@ -7,7 +7,8 @@
 namespace qvdown {
 
 // The URL's last segment: the text after its last "/", or, only when it has
-// no "/", after its last "\"; "download.bin" when that is empty.
+// no "/", after its last "\"; empty when there is none. The caller opens the
+// file by that same name, so an empty one names no file (IsPlainFileName).
 std::string DownloadName(std::string_view url);
 
 // True when `name` names a file directly inside a folder: not only dots and

@@ -177,10 +177,14 @@ void DownloadTask::Run() {
 
 int32_t DownloadTask::Download() {
   if (stop_) return NETDOWN_ERROR_STOPPED;
+  if (url_.empty()) return NETDOWN_ERROR_BAD_URL;
   if (!IsPlainFileName(name_)) return NETDOWN_ERROR_BAD_NAME;
   Receiver receiver(*this);
   const int32_t error = HttpDownload(url_, receiver);
   if (error != NETDOWN_ERROR_NONE) return error;  // the receiver's file goes with it
+  // A stop asked for while the last bytes came still stops: the user who
+  // confirmed the cancel must not get the installer all the same.
+  if (stop_) return NETDOWN_ERROR_STOPPED;
   if (!receiver.file().Commit(saveDir_ + name_)) return NETDOWN_ERROR_FILE;
   std::lock_guard<std::mutex> lock(mutex_);
   // Unknown until the end: the total is what came.

@@ -126,7 +126,8 @@ int32_t HttpDownload(const std::string& url, DownloadReceiver& receiver, const D
         win::ResolveHost(target->host, target->ipv6, target->PortNumber());
     if (!address) return NETDOWN_ERROR_RESOLVE;
     if (receiver.StopRequested()) return NETDOWN_ERROR_STOPPED;
-    std::optional<win::TcpConnection> connection = win::TcpConnection::Connect(*address, limits.connectMs);
+    std::optional<win::TcpConnection> connection =
+        win::TcpConnection::Connect(*address, limits.connectMs, [&] { return receiver.StopRequested(); });
     if (receiver.StopRequested()) return NETDOWN_ERROR_STOPPED;
     if (!connection) return NETDOWN_ERROR_CONNECT;
     if (!connection->SendAll(core::BuildGetRequest(*target), limits.readMs)) return NETDOWN_ERROR_NETWORK;

@@ -271,8 +271,6 @@ TEST_F(DownloadLibrary, SavesTheWholeBodyUnderTheLastSegment) {
          s.Expect(Script::Reply(HttpReply(307, "", "Location: ../final/x?y\r\n")));
          s.Expect(Script::Reply(HttpReply(200, body)));
        }},
-      {"empty last segment", "/files/", "download.bin", 10,
-       [](LoopbackServer& s, const std::string& body) { s.Expect(Script::Reply(HttpReply(200, body))); }},
       {"empty body", "/files/empty.txt", "empty.txt", 0,
        [](LoopbackServer& s, const std::string& body) { s.Expect(Script::Reply(HttpReply(200, body))); }},
       {"large, in one piece", "/big/installer.msi", "installer.msi", 3 << 20,
@@ -408,6 +406,8 @@ TEST_F(DownloadLibrary, FailedDownloadLeavesNoFile) {
        [](LoopbackServer& s) { s.Expect(Script::Reply(HttpReply(302, "", "Location: https://127.0.0.1/x\r\n"))); }},
       {"name with a query", "/files/setup.exe?v=2", NETDOWN_ERROR_BAD_NAME, 0, [](LoopbackServer&) {}},
       {"name of the parent folder", "/files/..", NETDOWN_ERROR_BAD_NAME, 0, [](LoopbackServer&) {}},
+      // The caller would open the folder itself as the installer.
+      {"empty last segment", "/files/", NETDOWN_ERROR_BAD_NAME, 0, [](LoopbackServer&) {}},
       {"no answer", "/files/setup.exe", NETDOWN_ERROR_TIMEOUT, 1,
        [](LoopbackServer& s) { s.Expect(Script::Silent()); }},
   };

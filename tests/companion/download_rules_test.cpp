@@ -15,11 +15,11 @@ TEST(DownloadName, IsTheLastSegment) {
   } cases[] = {
       {"http://h/files/setup.exe", "setup.exe"},
       {"http://h/files/setup.exe?v=2", "setup.exe?v=2"},
-      {"http://h/files/", "download.bin"},
+      {"http://h/files/", ""},
       {"http://h/files/a\\b.exe", "a\\b.exe"},  // after the last "/", whatever it holds
       {"files\\setup.exe", "setup.exe"},        // no "/": after the last "\"
-      {"setup.exe", "download.bin"},           // neither
-      {"", "download.bin"},
+      {"setup.exe", ""},                       // neither
+      {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(qvdown::DownloadName(c.url), c.name) << c.url;
 }
