@@ -76,7 +76,10 @@ TForm1::~TForm1() { DestroyHandle(); }
 void TForm1::WMUpdateInfo() {
   const std::string text = UpdateInfoText;
   if (text.empty()) return;
-  ReplyHold hold(ThreadGetNetInfo);
+  // Only a worker that has posted can be the one whose message this is; one
+  // still fetching (a later check's) is not the handler's to free.
+  TThreadGetNetInfo* const poster = ThreadGetNetInfo && ThreadGetNetInfo->Posted() ? ThreadGetNetInfo : nullptr;
+  ReplyHold hold(poster);
 
   // The JSON reader reads UTF-8; the window and the version and number rules
   // work in the ANSI code page.

@@ -73,5 +73,7 @@ extern std::string UpdateInfoText;
 // Drops the worker held in ThreadGetNetInfo when no reply handler will free
 // it any more: its thread has ended, no handler holds it now, and it posted
 // nothing or a handler took its message and returned without freeing it.
-// Used before the slot is overwritten and at unload.
-void ReleaseAbandonedWorker();
+// Used before the slot is overwritten. At unload no handler can run any more,
+// so there a finished worker whose message is still queued goes too.
+enum class WorkerRelease { kNextCheck, kUnload };
+void ReleaseAbandonedWorker(WorkerRelease when = WorkerRelease::kNextCheck);

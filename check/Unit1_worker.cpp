@@ -75,13 +75,17 @@ void TThreadGetNetInfo::Execute() {
   if (ResponseText.empty()) return;
   UpdateInfoText = ResponseText;
   // The post is the body's last act; the target is whatever Form1 is now.
+  // Marked before the post: the handler may run before this thread goes on,
+  // and it must know the message is this worker's.
   TForm1* form = Form1.load();
-  if (form && PostMessageA(form->Handle(), WM_UPDATEINFO, 0, 0)) posted_.store(true);
+  posted_.store(true);
+  if (!form || !PostMessageA(form->Handle(), WM_UPDATEINFO, 0, 0)) posted_.store(false);
 }
 
-void ReleaseAbandonedWorker() {
+void ReleaseAbandonedWorker(WorkerRelease when) {
   TThreadGetNetInfo* worker = ThreadGetNetInfo;
-  if (worker && worker->Finished() && !worker->InHandler() && (!worker->Posted() || worker->ReplyTaken())) {
+  if (worker && worker->Finished() && !worker->InHandler() &&
+      (when == WorkerRelease::kUnload || !worker->Posted() || worker->ReplyTaken())) {
     ThreadGetNetInfo = nullptr;
     delete worker;
   }

@@ -31,6 +31,6 @@ extern "C" int32_t __stdcall g_CheckSoftwareUpdate(int32_t /*unused*/, THostRect
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
   // On FreeLibrary (not at process exit, when other threads are gone already)
   // a finished worker that no reply handler will free is released.
-  if (reason == DLL_PROCESS_DETACH && reserved == nullptr) ReleaseAbandonedWorker();
+  if (reason == DLL_PROCESS_DETACH && reserved == nullptr) ReleaseAbandonedWorker(WorkerRelease::kUnload);
   return TRUE;
 }

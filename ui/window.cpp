@@ -35,7 +35,15 @@ void WindowTarget::DestroyHandle() {
   hwnd_ = nullptr;
   if (!IsWindow(window)) return;
   SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-  if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) DestroyWindow(window);
+  if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
+    DestroyWindow(window);
+    return;
+  }
+  // Only its own thread can destroy it (a module unloaded on another thread):
+  // hand it the system's procedure, which no unloading takes away, and have
+  // that thread close it.
+  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
+  PostMessageA(window, WM_CLOSE, 0, 0);
 }
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT msg, WPARAM wp, LPARAM lp) {

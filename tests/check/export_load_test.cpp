@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "tests/support/loopback_server.h"
 #include "tests/support/pump.h"
@@ -99,6 +100,44 @@ TEST_F(LoadedDll, CheckPostsOneMessageAndUnloadReleasesHiddenWindow) {
   FreeLibrary(module_);
   module_ = nullptr;
   EXPECT_EQ(HiddenWindowsOfThisThread(), 0);
+}
+
+BOOL CALLBACK FindHiddenWindow(HWND hwnd, LPARAM out) {
+  char name[32] = {};
+  GetClassNameA(hwnd, name, sizeof name);
+  if (lstrcmpA(name, "TForm1") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(out) = hwnd;
+  return FALSE;
+}
+
+HWND HiddenWindowOfThisThread() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindHiddenWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Unloaded on another thread, the library cannot destroy the hidden window of
+// this thread: the window must be left harmless (a message to it, a broadcast
+// say, must not run unloaded code) and go away with this thread's next messages.
+TEST_F(LoadedDll, UnloadOnAnotherThreadLeavesNoWindowRunningUnloadedCode) {
+  auto check = reinterpret_cast<CheckFn>(
+      reinterpret_cast<void*>(GetProcAddress(module_, "g_CheckSoftwareUpdate")));
+  qvtest::LoopbackServer server;
+  server.Expect(qvtest::Script::Reply(qvtest::HttpReply(404, "no")));  // an empty reply: no post
+  const std::string url = server.Url("/update.json");
+  ASSERT_EQ(check(0, HostRectArg{0, 0, 800, 600}, url.c_str(), "lang.ini"), 0);
+  const HWND hidden = HiddenWindowOfThisThread();
+  ASSERT_NE(hidden, nullptr);
+  ASSERT_TRUE(server.WaitForConnections(1, 5000));
+  qvtest::PumpFor(300);  // the worker ends
+
+  HMODULE module = module_;
+  module_ = nullptr;
+  std::thread([module] { FreeLibrary(module); }).join();
+  ASSERT_EQ(GetModuleHandleA("qvUpgrade.dll"), nullptr) << "not unloaded";
+
+  SendMessageA(hidden, WM_SETTINGCHANGE, 0, 0);  // would run unloaded code
+  EXPECT_TRUE(qvtest::PumpUntil([&] { return !IsWindow(hidden); }, 5000));
 }
 
 }  // namespace

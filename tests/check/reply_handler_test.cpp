@@ -73,11 +73,16 @@ class ReplyHandler : public ::testing::Test {
   void WriteVersion(const std::string& version) {
     std::ofstream(ini_, std::ios::trunc) << "[frmAbout]\r\nVersionNumber=" << version << "\r\n";
   }
-  // A finished worker in the slot, as the real check leaves it when its
-  // message arrives.
-  static TThreadGetNetInfo* FinishedWorker() {
-    auto* worker = new TThreadGetNetInfo("");
-    qvtest::PumpUntil([&] { return worker->Finished(); }, 5000);
+  // A worker in the slot as the real check leaves it when its message
+  // arrives: it has fetched, posted and ended. Its own message is taken out
+  // of the queue unhandled; Deliver hands over the reply of each case.
+  TThreadGetNetInfo* FinishedWorker() {
+    server_.Expect(qvtest::Script::Reply(qvtest::HttpReply(200, "posted")));
+    auto* worker = new TThreadGetNetInfo(server_.Url("/update.json"));
+    for (int i = 0; i < 1000 && !worker->Finished(); ++i) Sleep(5);  // no dispatching meanwhile
+    MSG posted;
+    EXPECT_TRUE(PeekMessageA(&posted, form_->Handle(), WM_UPDATEINFO, WM_UPDATEINFO, PM_REMOVE));
+    EXPECT_TRUE(worker->Posted());
     ThreadGetNetInfo = worker;
     return worker;
   }
@@ -89,6 +94,7 @@ class ReplyHandler : public ::testing::Test {
   }
 
   std::string ini_;
+  qvtest::LoopbackServer server_;
   std::unique_ptr<TForm1> form_;
   std::optional<Shown> shown_;
   UINT_PTR timer_ = 0;
@@ -182,6 +188,21 @@ TEST_F(ReplyHandler, RootThatIsNotAnObjectShowsInvalidCast) {
     delete worker;
     ThreadGetNetInfo = nullptr;
   }
+}
+
+// The message of an earlier check arriving while a later check's worker is
+// still fetching: the handler decides, but that worker is not its to free.
+TEST_F(ReplyHandler, AWorkerThatHasNotPostedIsNotTheHandlers) {
+  WriteVersion("1.0");
+  qvtest::LoopbackServer silent;
+  silent.Expect(qvtest::Script::Silent());
+  auto* fetching = new TThreadGetNetInfo(silent.Url("/update.json"));
+  ThreadGetNetInfo = fetching;
+  Deliver(R"({"Version":"2.0","DownloadURL":"u"})");
+  EXPECT_TRUE(shown_.has_value());
+  EXPECT_EQ(ThreadGetNetInfo, fetching);
+  EXPECT_FALSE(fetching->Finished()) << "the handler waited for the fetch";
+  silent.Stop();
 }
 
 TEST_F(ReplyHandler, SecondMessageDecidesAgainWithoutAWorker) {
