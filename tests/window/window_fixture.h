@@ -161,6 +161,14 @@ class WindowTest : public testing::Test {
   }
 
   TfrmKorvaUpdate& W() { return *window_; }
+  // Other test programs run on the same display at once and one of them may
+  // hold the activation: a test that reads the screen or types into the window
+  // first brings it to the front, as a user's click would.
+  void BringToFront() {
+    SetForegroundWindow(W().Handle());
+    SetWindowPos(W().Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetActiveWindow(W().Handle());
+  }
   ui::ModalEnd ShowWith(std::vector<ModalDriver::Step> steps, ModalDriver** driverOut = nullptr) {
     driver_ = std::make_unique<ModalDriver>(*window_, std::move(steps));
     if (driverOut) *driverOut = driver_.get();

@@ -180,6 +180,7 @@ TEST_F(WindowTest, IsRoundedAndDrawnFromOurPictures) {
   Backdrop backdrop({place.left - margin, place.top - margin, place.right + margin, place.bottom + margin});
   Shot shot;
   ShowWith({[&] {
+    BringToFront();
     HWND h = W().Handle();
     ui::Region actual(CreateRectRgn(0, 0, 0, 0));
     ASSERT_NE(GetWindowRgn(h, actual.get()), ERROR);
@@ -348,7 +349,9 @@ TEST_P(WindowKeys, ChooseUpdateNowOnTheShownWindow) {
               // download library.
               ASSERT_TRUE(W().btnUpdate->OnClick);
               W().btnUpdate->OnClick = [&](ui::Component&) { ++clicks; };
+              BringToFront();
               HWND focus = GetFocus();
+              ASSERT_EQ(focus, W().btnUpdate->Handle());
               PostMessageA(focus, WM_KEYDOWN, GetParam(), 1);
               PostMessageA(focus, WM_KEYUP, GetParam(), 0xC0000001);
             },
