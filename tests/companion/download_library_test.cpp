@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -284,9 +285,14 @@ TEST_F(DownloadLibrary, SavesTheWholeBodyUnderTheLastSegment) {
     const std::string body = Pattern(c.size);
     c.serve(server, body);
 
-    const TNetDownHandle task = OpenTask(server.Url(c.path), folder.path());
+    std::string url = server.Url(c.path);
+    std::string save_dir = folder.path();
+    const TNetDownHandle task = OpenTask(url, save_dir);
     ASSERT_NE(task, 0);
     ASSERT_NE(Start(task), 0);
+    // The caller keeps its texts only until its start has returned.
+    std::fill(url.begin(), url.end(), 'X');
+    std::fill(save_dir.begin(), save_dir.end(), 'X');
     ASSERT_TRUE(StatusLog::Instance().WaitFinished(20000));
 
     const TNetDownInfo info = Info(task);

@@ -111,6 +111,12 @@ TEST_F(Download, UpdateNowOpensStartsAndSwitchesToTheDownloadView) {
               EXPECT_EQ(W().Left(), 120);
               EXPECT_EQ(W().Top(), 81);
               EXPECT_EQ(W().btnCloseFrm->Left(), 336);
+              // The outline follows the smaller view.
+              ui::Region actual(CreateRectRgn(0, 0, 0, 0));
+              ASSERT_NE(GetWindowRgn(W().Handle(), actual.get()), ERROR);
+              ui::Region expected(CreateRoundRectRgn(0, 0, 381, 201, 5, 5));
+              ui::Region difference(CreateRectRgn(0, 0, 0, 0));
+              EXPECT_EQ(CombineRgn(difference.get(), actual.get(), expected.get(), RGN_XOR), NULLREGION);
               EXPECT_TRUE(W().pnDownload->Visible());
               EXPECT_TRUE(W().Image2->Visible());
               EXPECT_FALSE(W().Image1->Visible());
