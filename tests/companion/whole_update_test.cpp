@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -175,24 +176,35 @@ class WholeUpdate : public ::testing::Test {
     installer_ = ReadAll(ExeFolder() + "sample_installer.exe");
     ASSERT_FALSE(installer_.empty()) << "sample_installer.exe beside the test";
   }
+  // Serves the description and then `installerReply`, starts the host and
+  // chooses "Update Now" in its window.
+  std::unique_ptr<Host> StartAndChooseUpdateNow(const TempFolder& folder, int forced,
+                                                const std::string& installerReply) {
+    server_.Expect(
+        qvtest::Script::Reply(qvtest::HttpReply(200, Description(server_.Url("/files/setup.exe"), forced))));
+    server_.Expect(qvtest::Script::Reply(installerReply));
+    auto host = std::make_unique<Host>(server_.Url("/update.json"), folder.path());
+    EXPECT_TRUE(host->Started());
+    if (host->Started()) {
+      EXPECT_NE(ChooseUpdateNow(*host), nullptr) << "no update window";
+    }
+    return host;
+  }
+
   std::string installer_;
   qvtest::LoopbackServer server_;
 };
 
 TEST_F(WholeUpdate, FinishedDownloadRunsTheInstallerWithItsParametersAndEndsTheHost) {
   const TempFolder folder("done");
-  const std::string& temp = folder.path();
-  server_.Expect(qvtest::Script::Reply(qvtest::HttpReply(200, Description(server_.Url("/files/setup.exe"), 0))));
-  server_.Expect(qvtest::Script::Reply(qvtest::HttpReply(200, installer_)));
-  Host host(server_.Url("/update.json"), temp);
-  ASSERT_TRUE(host.Started());
-  ASSERT_NE(ChooseUpdateNow(host), nullptr) << "no update window";
+  const auto host = StartAndChooseUpdateNow(folder, 0, qvtest::HttpReply(200, installer_));
+  ASSERT_FALSE(HasFailure());
 
   DWORD code = 9999;
-  ASSERT_TRUE(host.Ended(30000, &code)) << "the host still runs after Update Now";
+  ASSERT_TRUE(host->Ended(30000, &code)) << "the host still runs after Update Now";
   EXPECT_EQ(code, 0u);
   std::string marker;
-  ASSERT_TRUE(qvtest::PumpUntil([&] { return !(marker = FindInstalled(temp)).empty(); }, 15000))
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return !(marker = FindInstalled(folder.path())).empty(); }, 15000))
       << "the installer did not run";
   EXPECT_NE(ReadAll(marker).find("parameters: /quiet /from=road"), std::string::npos) << ReadAll(marker);
   const auto requests = server_.Requests();
@@ -203,32 +215,24 @@ TEST_F(WholeUpdate, FinishedDownloadRunsTheInstallerWithItsParametersAndEndsTheH
 
 TEST_F(WholeUpdate, FailedDownloadClosesTheWindowAndTheHostGoesOn) {
   const TempFolder folder("fail");
-  const std::string& temp = folder.path();
-  server_.Expect(qvtest::Script::Reply(qvtest::HttpReply(200, Description(server_.Url("/files/setup.exe"), 0))));
-  server_.Expect(qvtest::Script::Reply(qvtest::HttpReply(404, "not here")));
-  Host host(server_.Url("/update.json"), temp);
-  ASSERT_TRUE(host.Started());
-  ASSERT_NE(ChooseUpdateNow(host), nullptr) << "no update window";
+  const auto host = StartAndChooseUpdateNow(folder, 0, qvtest::HttpReply(404, "not here"));
+  ASSERT_FALSE(HasFailure());
 
-  EXPECT_TRUE(qvtest::PumpUntil([&] { return UpdateWindowOf(host.Pid()) == nullptr; }, 30000))
+  EXPECT_TRUE(qvtest::PumpUntil([&] { return UpdateWindowOf(host->Pid()) == nullptr; }, 30000))
       << "the window stayed";
-  EXPECT_TRUE(host.Running());
-  EXPECT_EQ(FindInstalled(temp), "");
+  EXPECT_TRUE(host->Running());
+  EXPECT_EQ(FindInstalled(folder.path()), "");
 }
 
 TEST_F(WholeUpdate, FailedDownloadOfAForcedUpdateEndsTheHost) {
   const TempFolder folder("forced");
-  const std::string& temp = folder.path();
-  server_.Expect(qvtest::Script::Reply(qvtest::HttpReply(200, Description(server_.Url("/files/setup.exe"), 1))));
-  server_.Expect(qvtest::Script::Reply(qvtest::HttpReply(404, "not here")));
-  Host host(server_.Url("/update.json"), temp);
-  ASSERT_TRUE(host.Started());
-  ASSERT_NE(ChooseUpdateNow(host), nullptr) << "no update window";
+  const auto host = StartAndChooseUpdateNow(folder, 1, qvtest::HttpReply(404, "not here"));
+  ASSERT_FALSE(HasFailure());
 
   DWORD code = 9999;
-  ASSERT_TRUE(host.Ended(30000, &code)) << "the host still runs";
+  ASSERT_TRUE(host->Ended(30000, &code)) << "the host still runs";
   EXPECT_EQ(code, 0u);
-  EXPECT_EQ(FindInstalled(temp), "");
+  EXPECT_EQ(FindInstalled(folder.path()), "");
 }
 
 }  // namespace
