@@ -30,6 +30,10 @@ void BindDownloadFunctions(HMODULE module) {
 void FreeDownloadLib() {
   if (DownloadLib == nullptr) return;
   FreeLibrary(DownloadLib);
+  ClearDownloadSlots();
+}
+
+void ClearDownloadSlots() {
   DownloadLib = nullptr;
   NetDown_Open = nullptr;
   NetDown_Start = nullptr;

@@ -22,3 +22,6 @@ void BindDownloadFunctions(HMODULE module);
 // Unloads the library when it is loaded and clears its slots, so that no
 // pointer into the unloaded module is left behind.
 void FreeDownloadLib();
+
+// Empties DownloadLib and the six function slots; frees nothing.
+void ClearDownloadSlots();

@@ -8,19 +8,16 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/files.h"
+
 namespace {
+
+using qvtest::ExeFolder;
 
 std::string CurrentFolder() {
   char buffer[MAX_PATH];
   const DWORD n = GetCurrentDirectoryA(MAX_PATH, buffer);
   return std::string(buffer, n);
-}
-
-std::string ExeFolder() {
-  char buffer[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-  std::string path(buffer, n);
-  return path.substr(0, path.rfind('\\') + 1);
 }
 
 void WriteFile(const std::string& path, const std::string& text) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "companion/QvDownload/QvDownload.h"
+#include "tests/support/files.h"
 #include "tests/support/loopback_server.h"
 
 namespace {
@@ -23,6 +24,7 @@ using Clock = std::chrono::steady_clock;
 using qvtest::HttpReply;
 using qvtest::LoopbackServer;
 using qvtest::Script;
+using qvtest::TempFolder;
 
 // ---- The statuses that the library reports -------------------------------
 
@@ -77,54 +79,6 @@ class StatusLog {
   mutable std::condition_variable changed_;
   std::vector<Report> reports_;
   std::function<void(const TNetDownStatus&)> onReport_;
-};
-
-// ---- A download folder of the test's own ---------------------------------
-
-class TempFolder {
- public:
-  TempFolder() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    char name[MAX_PATH];
-    GetTempFileNameA(temp, "qdt", 0, name);
-    DeleteFileA(name);
-    CreateDirectoryA(name, nullptr);
-    path_ = std::string(name) + "\\";
-  }
-  ~TempFolder() {
-    for (const std::string& file : Files()) DeleteFileA((path_ + file).c_str());
-    RemoveDirectoryA(path_.c_str());
-  }
-  const std::string& path() const { return path_; }
-
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((path_ + "*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-      if (std::strcmp(found.cFileName, ".") != 0 && std::strcmp(found.cFileName, "..") != 0) {
-        names.push_back(found.cFileName);
-      }
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-    return names;
-  }
-  std::string Read(const std::string& file) const {
-    std::string bytes;
-    HANDLE f = CreateFileA((path_ + file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-    if (f == INVALID_HANDLE_VALUE) return "<missing>";
-    char buffer[65536];
-    DWORD got = 0;
-    while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-    CloseHandle(f);
-    return bytes;
-  }
-
- private:
-  std::string path_;
 };
 
 bool WaitUntil(const std::function<bool()>& done, unsigned ms) {

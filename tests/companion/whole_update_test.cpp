@@ -6,72 +6,24 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "tests/support/files.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/pump.h"
 
 namespace {
 
-std::string ExeFolder() {
-  char path[MAX_PATH];
-  const std::string exe(path, GetModuleFileNameA(nullptr, path, sizeof path));
-  return exe.substr(0, exe.rfind('\\') + 1);
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using qvtest::ExeFolder;
+using qvtest::ReadAll;
+using qvtest::TempFolder;
 
 std::string Description(const std::string& downloadUrl, int forced) {
   return "{\"Version\":\"2.0.0\",\"NeedUpdate\":\"0\",\"ForceUpdate\":\"" + std::to_string(forced) +
          "\",\"NewVersionDes\":\"Faster.\",\"DownloadURL\":\"" + downloadUrl +
          "\",\"Param\":\"/quiet /from=road\"}";
 }
-
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(folder + name + "\\");
-      } else {
-        DeleteFileA((folder + name).c_str());
-      }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
-// A fresh, empty temporary folder for the host: its download folder lands in
-// it, and nothing of an earlier run can be mistaken for this run's.
-class TempFolder {
- public:
-  explicit TempFolder(const char* tag) {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    path_ = std::string(temp) + "qv_road_" + tag + "_" + std::to_string(GetCurrentProcessId()) + "\\";
-    RemoveTree(path_);
-    CreateDirectoryA(path_.c_str(), nullptr);
-  }
-  ~TempFolder() { RemoveTree(path_); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // The first installed.txt in a download folder (qv_*.tmp) under `temp`.
 std::string FindInstalled(const std::string& temp) {
@@ -196,7 +148,7 @@ class WholeUpdate : public ::testing::Test {
 };
 
 TEST_F(WholeUpdate, FinishedDownloadRunsTheInstallerWithItsParametersAndEndsTheHost) {
-  const TempFolder folder("done");
+  const TempFolder folder;
   const auto host = StartAndChooseUpdateNow(folder, 0, qvtest::HttpReply(200, installer_));
   ASSERT_FALSE(HasFailure());
 
@@ -214,7 +166,7 @@ TEST_F(WholeUpdate, FinishedDownloadRunsTheInstallerWithItsParametersAndEndsTheH
 }
 
 TEST_F(WholeUpdate, FailedDownloadClosesTheWindowAndTheHostGoesOn) {
-  const TempFolder folder("fail");
+  const TempFolder folder;
   const auto host = StartAndChooseUpdateNow(folder, 0, qvtest::HttpReply(404, "not here"));
   ASSERT_FALSE(HasFailure());
 
@@ -225,7 +177,7 @@ TEST_F(WholeUpdate, FailedDownloadClosesTheWindowAndTheHostGoesOn) {
 }
 
 TEST_F(WholeUpdate, FailedDownloadOfAForcedUpdateEndsTheHost) {
-  const TempFolder folder("forced");
+  const TempFolder folder;
   const auto host = StartAndChooseUpdateNow(folder, 1, qvtest::HttpReply(404, "not here"));
   ASSERT_FALSE(HasFailure());
 

@@ -9,18 +9,14 @@
 #include "tests/support/box_answer.h"
 #include "ui/error_box.h"
 #include "ui/form.h"
+#include "tests/support/test_form.h"
 
 namespace {
 
 constexpr UINT kPing = WM_USER + 7;
 
 ui::FormParams Plain(const char* cls = "TUiTestForm") {
-  ui::FormParams p;
-  p.class_name = cls;
-  p.caption = "Test";
-  p.client_width = 200;
-  p.client_height = 100;
-  return p;
+  return qvtest::TestFormParams(cls, 200, 100, ui::BorderStyle::kNormal, "Test");
 }
 
 struct TitleCase {

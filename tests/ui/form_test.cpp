@@ -10,19 +10,14 @@
 
 #include "tests/support/box_answer.h"
 #include "ui/application.h"
+#include "tests/support/test_form.h"
 
 namespace {
 
 constexpr UINT kStep = WM_USER + 100;
 
 ui::FormParams Params(const char* cls, ui::BorderStyle border, int w, int h) {
-  ui::FormParams p;
-  p.class_name = cls;
-  p.caption = "Caption";
-  p.client_width = w;
-  p.client_height = h;
-  p.border = border;
-  return p;
+  return qvtest::TestFormParams(cls, w, h, border, "Caption");
 }
 
 struct MadeCase {

@@ -11,19 +11,13 @@
 #include "ui/image_button.h"
 #include "ui/image_panel.h"
 #include "ui/label.h"
+#include "tests/support/test_form.h"
 
 namespace {
 
 constexpr UINT kStep = WM_USER + 200;
 
-ui::FormParams Params() {
-  ui::FormParams p;
-  p.class_name = "TUiInputForm";
-  p.client_width = 300;
-  p.client_height = 200;
-  p.border = ui::BorderStyle::kNone;
-  return p;
-}
+ui::FormParams Params() { return qvtest::TestFormParams("TUiInputForm", 300, 200, ui::BorderStyle::kNone); }
 
 class PressTest : public ::testing::Test {
  protected:

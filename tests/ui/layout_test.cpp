@@ -15,6 +15,7 @@
 #include "ui/image_panel.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
+#include "tests/support/test_form.h"
 
 namespace {
 
@@ -22,13 +23,7 @@ using ui::ControlKind;
 using ui::Row;
 
 ui::FormParams TestFormParams() {
-  ui::FormParams p;
-  p.class_name = "TUiLayoutForm";
-  p.caption = "Layout";
-  p.client_width = 300;
-  p.client_height = 200;
-  p.border = ui::BorderStyle::kNone;
-  return p;
+  return qvtest::TestFormParams("TUiLayoutForm", 300, 200, ui::BorderStyle::kNone, "Layout");
 }
 
 constexpr ui::LayoutRow kRows[] = {

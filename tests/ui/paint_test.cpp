@@ -16,6 +16,7 @@
 #include "ui/image_panel.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
+#include "tests/support/test_form.h"
 
 namespace {
 
@@ -25,14 +26,7 @@ constexpr COLORREF kYellow = RGB(255, 255, 0);
 
 ui::Picture Pic(int id) { return ui::Picture::FromResource(ui::Application::Instance().Module(), id); }
 
-ui::FormParams Params() {
-  ui::FormParams p;
-  p.class_name = "TUiPaintForm";
-  p.client_width = 200;
-  p.client_height = 120;
-  p.border = ui::BorderStyle::kNone;
-  return p;
-}
+ui::FormParams Params() { return qvtest::TestFormParams("TUiPaintForm", 200, 120, ui::BorderStyle::kNone); }
 
 class PaintTest : public ::testing::Test {
  protected:

@@ -8,20 +8,17 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/files.h"
 #include "tests/support/pump.h"
 #include "tests/window/window_fixture.h"
 #include "window/DownloadStatus.h"
 
 namespace {
 
-std::string ExeFolder() {
-  char path[MAX_PATH];
-  const std::string exe(path, GetModuleFileNameA(nullptr, path, sizeof path));
-  return exe.substr(0, exe.rfind('\\') + 1);
-}
+using qvtest::ExeFolder;
+using qvtest::ReadAll;
 
 // The scriptable library's controls, reached through the test's own reference.
 struct Script {
@@ -318,12 +315,6 @@ ChildResult RunChild(const std::string& scenario, const std::string& exe = "") {
   return result;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(DownloadExit, FinishedDownloadRunsTheInstallerAndEndsTheHost) {
   const ChildResult r = RunChild("finished");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/box_answer.h"
+#include "tests/support/files.h"
 #include "tests/window/window_fixture.h"
 
 namespace qvtest {
@@ -218,13 +219,6 @@ INSTANTIATE_TEST_SUITE_P(States, StopButton,
                                          StopCase{0, 0, 0}));
 
 // ---- the download library when the window closes ---------------------------
-
-std::string ExeFolder() {
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string s(path, n);
-  return s.substr(0, s.rfind('\\') + 1);
-}
 
 // The stand-in library, logging its calls to a file of the test's own.
 class DoubleLibrary : public CloseTest {

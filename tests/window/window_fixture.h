@@ -12,28 +12,12 @@
 #include <vector>
 
 #include "check/Global.h"
+#include "tests/support/test_form.h"
 #include "ui/form.h"
 #include "window/KorvaUpdateFrm.h"
 #include "window/NetDown_Dll.h"
 
 namespace qvtest {
-
-// Stands in for the hidden window that owns the update window.
-class OwnerForm : public ui::Form {
- public:
-  OwnerForm() : ui::Form(Params()) {}
-  ~OwnerForm() override { DestroyHandle(); }
-
- private:
-  static ui::FormParams Params() {
-    ui::FormParams p;
-    p.class_name = "TQvTestOwner";
-    p.caption = "Owner";
-    p.client_width = 200;
-    p.client_height = 100;
-    return p;
-  }
-};
 
 // Runs the steps one per timer tick once the window is visible, each on the
 // window's thread inside its modal loop (or inside a nested loop that a step
@@ -149,15 +133,6 @@ class WindowTest : public testing::Test {
     owner_.reset();
     FreeDownloadLib();
     ClearDownloadSlots();
-  }
-  static void ClearDownloadSlots() {
-    DownloadLib = nullptr;
-    NetDown_Open = nullptr;
-    NetDown_Start = nullptr;
-    NetDown_GetInfo = nullptr;
-    NetDown_Stop = nullptr;
-    NetDown_Close = nullptr;
-    NetDown_GetLastError = nullptr;
   }
 
   TfrmKorvaUpdate& W() { return *window_; }

@@ -12,26 +12,11 @@
 
 #include "check/Global.h"
 #include "tests/support/box_answer.h"
-#include "ui/form.h"
+#include "tests/support/test_form.h"
 #include "window/KorvaUpdateFrm.h"
 #include "window/NetDown_Dll.h"
 
 namespace {
-
-class Owner : public ui::Form {
- public:
-  Owner() : ui::Form(Params()) {}
-  ~Owner() override { DestroyHandle(); }
-
- private:
-  static ui::FormParams Params() {
-    ui::FormParams p;
-    p.class_name = "TQvHostOwner";
-    p.client_width = 100;
-    p.client_height = 100;
-    return p;
-  }
-};
 
 void Note(const char* line) {
   char path[MAX_PATH];
@@ -65,7 +50,7 @@ int main(int argc, char** argv) {
   DownloadLib = LoadLibraryA((path.substr(0, path.rfind('\\') + 1) + "netdown_double.dll").c_str());
   if (!DownloadLib) return 4;
 
-  Owner owner;
+  qvtest::OwnerForm owner("TQvHostOwner");
   auto window = std::make_unique<TfrmKorvaUpdate>(owner);
   frmKorvaUpdate = window.get();
   window->UpdateInfo.ForceUpdate = 1;
