@@ -163,7 +163,7 @@ void TfrmKorvaUpdate::ShowDownloadView() {
 }
 
 void TfrmKorvaUpdate::WMDownloadStatus() {
-  if (Downloading == 0 || DownloadHandle == 0) return;
+  if (!DownloadUnderWay()) return;
   const TNetDownStatus status = DownloadStatus.Take();
   if (status.Reserved == 0 && status.EventKind == 0 && status.Outcome == 0 && status.Detail == 0 &&
       status.TaskHandle == 0)
