@@ -1,20 +1,31 @@
 #!/bin/bash
-# Installs what the build, the tests and the demo need on Debian 12. Idempotent:
-# does nothing when everything is already there.
+# Installs what the build, the tests and the demo need on Debian 12, down to a
+# minimal system (debootstrap --variant=minbase). Idempotent: does nothing when
+# everything is already there.
 set -euo pipefail
 
 packages=(
   cmake make clang g++ python3
+  # clang alone does not bring the sanitizer and libFuzzer runtimes
+  libclang-rt-14-dev
   g++-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 wine64
-  xvfb xauth x11-apps imagemagick xdotool
-  rapidjson-dev googletest python3-pil
+  # the display, screenshots and the demo's helpers
+  xvfb xauth x11-apps imagemagick xdotool python3-pil
+  rapidjson-dev googletest
+  # ps, pkill, flock, timeout: not all of them are on a minimal system
+  procps util-linux coreutils
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# A package can be listed as installed while a file it should hold is not
+# there (a partial copy of a system): look for the runtimes the links need.
+if ! compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
+  missing+=(libclang-rt-14-dev)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 SUDO=""
@@ -22,4 +33,4 @@ SUDO=""
 echo "setup: installing ${missing[*]}"
 $SUDO dpkg --add-architecture i386
 $SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends --reinstall "${missing[@]}" >/dev/null
