@@ -1,7 +1,7 @@
 #pragma once
 // QvDownload.dll: downloads one file over plain HTTP per task and reports
 // through a callback. The records and call types are shared with its caller
-// (window/NetDown_Records.h); this header says how this library behaves.
+// (download_api/netdown.h); this header says how this library behaves.
 //
 // NetDown_Open(callback, params)
 //   Copies params.Url and params.SaveDir (both must be non-null, else 0) and
@@ -56,7 +56,7 @@
 //   reports to the callback, which must therefore still be there.
 #include <cstdint>
 
-#include "window/NetDown_Records.h"
+#include "download_api/netdown.h"
 
 enum NetDownError : int32_t {
   NETDOWN_ERROR_NONE = 0,

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "window/NetDown_Records.h"
+#include "download_api/netdown.h"
 #include "win/handle.h"
 
 namespace qvdown {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "check/Global.h"
-#include "check/Unit1.h"
+#include "win/host.h"
+#include "check/hidden_window.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/pump.h"
 

@@ -10,13 +10,13 @@
 #include <optional>
 #include <string>
 
-#include "check/Global.h"
-#include "check/Unit1.h"
+#include "win/host.h"
+#include "check/hidden_window.h"
 #include "tests/support/box_answer.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/pump.h"
 #include "ui/application.h"
-#include "window/KorvaUpdateFrm.h"
+#include "window/update_window.h"
 
 namespace {
 

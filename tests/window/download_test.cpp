@@ -13,7 +13,7 @@
 #include "tests/support/files.h"
 #include "tests/support/pump.h"
 #include "tests/window/window_fixture.h"
-#include "window/DownloadStatus.h"
+#include "window/download_status.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "window/NetDown_Records.h"
+#include "download_api/netdown.h"
 
 namespace {
 

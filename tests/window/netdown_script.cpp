@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "window/NetDown_Records.h"
+#include "download_api/netdown.h"
 
 namespace {
 

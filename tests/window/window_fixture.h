@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "check/Global.h"
+#include "win/host.h"
 #include "tests/support/test_form.h"
 #include "ui/form.h"
-#include "window/KorvaUpdateFrm.h"
-#include "window/NetDown_Dll.h"
+#include "window/update_window.h"
+#include "window/download_library.h"
 
 namespace qvtest {
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "check/Global.h"
+#include "win/host.h"
 #include "tests/support/box_answer.h"
 #include "tests/support/test_form.h"
-#include "window/KorvaUpdateFrm.h"
-#include "window/NetDown_Dll.h"
+#include "window/update_window.h"
+#include "window/download_library.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "check/GetUpdateInfo.h"
+#include "check/fetch.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // The language-file lookup against real files, with Windows' own profile reader.
-#include "check/Global.h"
+#include "win/host.h"
 
 #include <windows.h>
 

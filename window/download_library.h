@@ -3,7 +3,7 @@
 // the module and one slot per function, filled when a download starts.
 #include <windows.h>
 
-#include "window/NetDown_Records.h"
+#include "download_api/netdown.h"
 
 // The loaded library (nullptr = not loaded) and its functions, bound by name
 // when a download starts. A function the library lacks stays nullptr.

@@ -1,4 +1,4 @@
-#include "window/NetDown_Dll.h"
+#include "window/download_library.h"
 
 HMODULE DownloadLib = nullptr;
 TNetDown_Open NetDown_Open = nullptr;

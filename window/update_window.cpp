@@ -1,12 +1,12 @@
-#include "window/KorvaUpdateFrm.h"
+#include "window/update_window.h"
 
-#include "check/Global.h"
+#include "win/host.h"
 #include "ui/gdi.h"
 #include "ui/layout.h"
-#include "window/DownloadStatus.h"
-#include "window/KorvaUpdateFrm_layout.h"
-#include "window/NetDown_Dll.h"
-#include "window/WindowGeometry.h"
+#include "window/download_status.h"
+#include "window/update_window_layout.h"
+#include "window/download_library.h"
+#include "window/geometry.h"
 
 std::atomic<TfrmKorvaUpdate*> frmKorvaUpdate{nullptr};
 std::string IniSection = "qvUpgrade";

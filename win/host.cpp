@@ -1,4 +1,4 @@
-#include "check/Global.h"
+#include "win/host.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // (among pictures and labels also the drawing order, a later one on top).
 // Positions and sizes are pixels; texts marked "replaced" are overwritten
 // when the window is shown.
-#include "window/KorvaUpdateFrm_layout.h"
+#include "window/update_window_layout.h"
 
 #include <string>
 

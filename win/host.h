@@ -1,9 +1,9 @@
 #pragma once
-// Shared helpers and slots of the update check, used by the update window too.
+// What the library knows of its host: the language file and window rectangle
+// it handed to the last check, and the lookup in that language file.
 #include <cstdint>
 #include <string>
 
-#include "core/version.h"
 
 // The host window's rectangle as the host hands it over, unchecked.
 struct THostRect {
@@ -26,5 +26,3 @@ extern THostRect HostRect;
 std::string GetIniString(const std::string& fileName, const std::string& section,
                          const std::string& key);
 
-// The version comparison is a pure rule and lives in the portable core.
-using core::CompareVersions;

@@ -1,13 +1,13 @@
-#include "check/Unit1.h"
+#include "check/hidden_window.h"
 
 #include <memory>
 #include <stdexcept>
 
-#include "check/Global.h"
+#include "win/host.h"
 #include "core/update_description.h"
 #include "win/text.h"
-#include "window/DownloadStatus.h"
-#include "window/KorvaUpdateFrm.h"
+#include "window/download_status.h"
+#include "window/update_window.h"
 
 namespace {
 

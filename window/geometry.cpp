@@ -1,4 +1,4 @@
-#include "window/WindowGeometry.h"
+#include "window/geometry.h"
 
 namespace {
 

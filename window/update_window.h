@@ -17,8 +17,8 @@
 #include "ui/image_panel.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
-#include "window/NetDown_Records.h"
-#include "window/UpdateKorvaFreeInfo.h"
+#include "download_api/netdown.h"
+#include "window/update_offer.h"
 
 // A 32-bit boolean: 0 false, -1 true.
 using TLongBool = int32_t;

@@ -3,8 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "check/GetUpdateInfo.h"
-#include "check/Unit1.h"
+#include "check/fetch.h"
+#include "check/hidden_window.h"
 
 std::atomic<TForm1*> Form1{nullptr};
 TThreadGetNetInfo* ThreadGetNetInfo = nullptr;

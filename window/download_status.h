@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "window/NetDown_Records.h"
+#include "download_api/netdown.h"
 
 // Posted to the update window each time a status has been stored.
 constexpr UINT WM_DOWNLOADSTATUS = WM_USER + 456;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "check/Global.h"
-#include "check/Unit1.h"
+#include "win/host.h"
+#include "check/hidden_window.h"
 #include "ui/application.h"
 
 extern "C" int32_t __stdcall g_CheckSoftwareUpdate(int32_t /*unused*/, THostRect rect,

@@ -9,10 +9,10 @@
 
 #include "core/download_rules.h"
 #include "ui/application.h"
-#include "window/DownloadStatus.h"
-#include "window/KorvaUpdateFrm.h"
-#include "window/NetDown_Dll.h"
-#include "window/WindowGeometry.h"
+#include "window/download_status.h"
+#include "window/update_window.h"
+#include "window/download_library.h"
+#include "window/geometry.h"
 
 TDownloadStatusSlot DownloadStatus;
 
