@@ -23,7 +23,8 @@ for p in "${packages[@]}"; do
 done
 # A package can be listed as installed while a file it should hold is not
 # there (a partial copy of a system): look for the runtimes the links need.
-if ! compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
+if ! compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null \
+   && [[ " ${missing[*]} " != *" libclang-rt-14-dev "* ]]; then
   missing+=(libclang-rt-14-dev)
 fi
 [ ${#missing[@]} -eq 0 ] && exit 0
