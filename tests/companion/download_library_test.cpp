@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -370,6 +371,14 @@ TEST_F(DownloadLibrary, FailedDownloadLeavesNoFile) {
       {"empty last segment", "/files/", NETDOWN_ERROR_BAD_NAME, 0, [](LoopbackServer&) {}},
       {"no answer", "/files/setup.exe", NETDOWN_ERROR_TIMEOUT, 1,
        [](LoopbackServer& s) { s.Expect(Script::Silent()); }},
+      // Interim heads count toward the head's limit, so a server cannot keep
+      // the download reading heads for ever.
+      {"endless interim heads", "/files/setup.exe", NETDOWN_ERROR_BAD_REPLY, 1,
+       [](LoopbackServer& s) {
+         std::string heads;
+         while (heads.size() < 64 * 1024) heads += "HTTP/1.1 100 Continue\r\n\r\n";
+         s.Expect(Script().SendRepeated(heads, 1024));
+       }},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -391,6 +400,9 @@ TEST_F(DownloadLibrary, FailedDownloadLeavesNoFile) {
     EXPECT_EQ(statuses.back().Outcome, NETDOWN_OUTCOME_FAILED);
     EXPECT_TRUE(folder.Files().empty()) << folder.Files().front();
     EXPECT_EQ(server.ConnectionCount(), c.connections);
+    // Far less than the endless server would send: the library's bounds and
+    // the sockets' buffers.
+    for (const uint64_t sent : server.SentBytes()) EXPECT_LT(sent, uint64_t{32} << 20);
   }
 }
 

@@ -37,8 +37,10 @@ unsigned MsLeft(Clock::time_point deadline) {
 
 }  // namespace
 
-Script& Script::Send(std::string bytes) {
-  steps_.push_back({Step::Kind::kSend, std::move(bytes), 0});
+Script& Script::Send(std::string bytes) { return SendRepeated(std::move(bytes), 1); }
+
+Script& Script::SendRepeated(std::string piece, size_t times) {
+  steps_.push_back({Step::Kind::kSend, std::move(piece), 0, times});
   return *this;
 }
 
@@ -102,6 +104,11 @@ std::vector<std::string> LoopbackServer::Requests() const {
   return requests_;
 }
 
+std::vector<uint64_t> LoopbackServer::SentBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return sent_;
+}
+
 bool LoopbackServer::WaitForConnections(size_t count, unsigned timeoutMs) const {
   std::unique_lock<std::mutex> lock(mutex_);
   return accepted_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
@@ -129,6 +136,7 @@ void LoopbackServer::AcceptLoop() {
     std::lock_guard<std::mutex> lock(mutex_);
     const size_t index = requests_.size();
     requests_.emplace_back();
+    sent_.push_back(0);
     Script script;
     if (!expected_.empty()) {
       script = std::move(expected_.front());
@@ -172,21 +180,24 @@ void LoopbackServer::Serve(win::UniqueSocket socket, size_t index, Script script
   for (const Script::Step& step : script.steps()) {
     if (!open) break;
     switch (step.kind) {
-      case Script::Step::Kind::kSend: {
-        std::string_view rest(step.bytes);
-        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kSendWaitMs);
-        while (open && !rest.empty()) {
-          const int sent = send(s, rest.data(), static_cast<int>(std::min<size_t>(rest.size(), 1 << 20)), 0);
-          if (sent > 0) {
-            rest.remove_prefix(static_cast<size_t>(sent));
-          } else if (WSAGetLastError() != WSAEWOULDBLOCK || stopping_ || MsLeft(deadline) == 0) {
-            open = false;
-          } else {
-            win::WaitWritable(s, kSliceMs);
+      case Script::Step::Kind::kSend:
+        for (size_t round = 0; open && round < step.times; ++round) {
+          std::string_view rest(step.bytes);
+          const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kSendWaitMs);
+          while (open && !rest.empty()) {
+            const int sent = send(s, rest.data(), static_cast<int>(std::min<size_t>(rest.size(), 1 << 20)), 0);
+            if (sent > 0) {
+              rest.remove_prefix(static_cast<size_t>(sent));
+              std::lock_guard<std::mutex> lock(mutex_);
+              sent_[index] += static_cast<uint64_t>(sent);
+            } else if (WSAGetLastError() != WSAEWOULDBLOCK || stopping_ || MsLeft(deadline) == 0) {
+              open = false;
+            } else {
+              win::WaitWritable(s, kSliceMs);
+            }
           }
         }
         break;
-      }
       case Script::Step::Kind::kPause:
       case Script::Step::Kind::kHold:
         open = Pump(s, index, step.ms, false);

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -38,6 +39,8 @@ class Script {
  public:
   // Sends `bytes` as they stand.
   Script& Send(std::string bytes);
+  // Sends `piece` `times` times over, or until the client stops taking it.
+  Script& SendRepeated(std::string piece, size_t times);
   // Waits `ms` milliseconds (still reading what the client sends).
   Script& Pause(unsigned ms);
   // Keeps the connection open without sending, until the client closes it or
@@ -53,6 +56,7 @@ class Script {
     enum class Kind { kSend, kPause, kHold } kind;
     std::string bytes;
     unsigned ms = 0;
+    size_t times = 1;  // of kSend
   };
   const std::vector<Step>& steps() const { return steps_; }
 
@@ -83,6 +87,8 @@ class LoopbackServer {
   size_t ConnectionCount() const;
   // The bytes received on each connection so far, in the order of acceptance.
   std::vector<std::string> Requests() const;
+  // The bytes sent on each connection so far, in the same order.
+  std::vector<uint64_t> SentBytes() const;
   // True once `count` connections have been accepted; false after `timeoutMs`.
   bool WaitForConnections(size_t count, unsigned timeoutMs) const;
 
@@ -106,6 +112,7 @@ class LoopbackServer {
   mutable std::condition_variable accepted_;
   std::deque<Script> expected_;
   std::vector<std::string> requests_;
+  std::vector<uint64_t> sent_;
   std::vector<std::thread> connections_;
   std::thread acceptor_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -275,6 +276,49 @@ TEST_F(HttpGetTest, DropsAStalledRedirectBodyAfterItsOwnTimeOut) {
   EXPECT_EQ(win::HttpGet(server_.Url("/a"), timeouts), "{}");
   // Far above the 300 ms it takes, far below the 60 s that the wrong limit costs.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+// A server that never stops sending must not keep the fetch reading: each
+// server here would send 256 MiB, far more than any bound of the client.
+TEST_F(HttpGetTest, EndlessRepliesEndAfterABoundedAmountOfData) {
+  const std::string piece(64 * 1024, 'x');
+  const size_t kPieces = 4096;
+  std::string interimHeads;
+  while (interimHeads.size() < piece.size()) interimHeads += "HTTP/1.1 100 Continue\r\n\r\n";
+  std::string chunk = "10000\r\n" + piece + "\r\n";
+  struct Case {
+    const char* name;
+    Script endless;
+    std::optional<std::string> body;  // the fetch's outcome
+  };
+  const Case cases[] = {
+      // A dropped body is cut off at the cap of a kept one and the Location is followed.
+      {"RedirectBodyToClose",
+       Script().Send("HTTP/1.1 302 Found\r\nLocation: /next\r\n\r\n").SendRepeated(piece, kPieces), "{}"},
+      {"ChunkedRedirectBody",
+       Script()
+           .Send("HTTP/1.1 302 Found\r\nLocation: /next\r\nTransfer-Encoding: chunked\r\n\r\n")
+           .SendRepeated(chunk, kPieces),
+       "{}"},
+      {"RedirectDeclaringAHugeBody",
+       Script()
+           .Send("HTTP/1.1 302 Found\r\nLocation: /next\r\nContent-Length: 4294967296\r\n\r\n")
+           .SendRepeated(piece, kPieces),
+       "{}"},
+      // Interim heads count toward the limit of the head.
+      {"InterimHeads", Script().SendRepeated(interimHeads, kPieces), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer server;
+    server.Expect(c.endless);
+    server.Expect(Script::Reply(HttpReply(200, "{}")));
+    EXPECT_EQ(win::HttpGet(server.Url("/a"), kQuick), c.body);
+    const std::vector<uint64_t> sent = server.SentBytes();
+    ASSERT_FALSE(sent.empty());
+    // The client's bounds and the sockets' buffers, with room to spare.
+    EXPECT_LT(sent[0], uint64_t{64} << 20);
+  }
 }
 
 TEST_F(HttpGetTest, RefusedConnectionFails) {
