@@ -134,18 +134,19 @@ void HttpReplyReader::OnHeaderLine() {
 
 void HttpReplyReader::OnHeadEnd() {
   if (status_ == 100) {
-    // An interim reply: the real one follows on the same connection.
+    // An interim reply: the real one follows on the same connection. Its
+    // bytes still count toward the head's limit, or interim heads without
+    // end would never end the head.
     status_ = 0;
     headers_.clear();
-    headBytes_ = 0;
     state_ = State::kStatusLine;
     return;
   }
   headComplete_ = true;
   keepBody_ = !IsRedirect();
 
-  bodyReader_ = BodyFraming(HttpBodyReader::ShortBody::kTakenAsReceived);
-  if (keepBody_) bodyReader_.AtMost(maxBody_);
+  // A dropped body is bounded too, or it could be read for ever.
+  bodyReader_ = BodyFraming(HttpBodyReader::ShortBody::kTakenAsReceived).AtMost(maxBody_);
   state_ = bodyReader_.Done() ? State::kDone : bodyReader_.Failed() ? State::kFailed : State::kBody;
 }
 

@@ -16,16 +16,18 @@ namespace core {
 //
 // - Status line: the code is the number in its second blank-separated word;
 //   without one the reply fails. A reply with status 100 is skipped and the
-//   next status line and headers are read in its place.
+//   next status line and headers are read in its place; its bytes count
+//   toward the head's limit.
 // - Header names match without regard to case.
 // - Body: none for 1xx, 204 and 304; chunked when Transfer-Encoding contains
 //   "chunked"; else the Content-Length (none for 0); else up to the close of
 //   the connection. A close before the Content-Length is reached ends the body
 //   with the bytes received until then; a close inside a chunked body fails.
-// - A redirect's body (IsRedirect) is read and dropped. A kept body of more
-//   than `maxBody` bytes fails the reply, as does a head (status line and
-//   headers) of more than kMaxHead bytes, so that a hostile server cannot
-//   exhaust memory.
+// - A redirect's body (IsRedirect) is read and dropped. A body, kept or
+//   dropped, of more than `maxBody` bytes fails the reply, as does a head
+//   (status lines and headers, interim heads included) of more than kMaxHead
+//   bytes, so that a hostile server can neither exhaust memory nor keep its
+//   reader reading for ever.
 class HttpReplyReader {
  public:
   static constexpr size_t kMaxBody = size_t{8} << 20;

@@ -11,12 +11,14 @@ namespace {
 enum class Until { kHead, kEnd };
 
 // Feeds the reader from the connection until the head or the whole reply has
-// been read; false when the reply failed or a wait ran out or broke.
+// been read; false when that part failed or a wait ran out or broke. (A head
+// may be whole although its body already failed by its declared size.)
 bool Read(TcpConnection& connection, core::HttpReplyReader& reader, Until until,
           unsigned long timeoutMs, std::string& buffer) {
   for (;;) {
+    if (until == Until::kHead && reader.HeadComplete()) return true;
     if (reader.Failed()) return false;
-    if (until == Until::kHead ? reader.HeadComplete() : reader.Done()) return true;
+    if (until == Until::kEnd && reader.Done()) return true;
     size_t received = 0;
     switch (connection.Receive(buffer.data(), buffer.size(), &received, timeoutMs)) {
       case IoStatus::kOk:

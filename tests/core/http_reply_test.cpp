@@ -166,9 +166,13 @@ TEST(ReplyReaderCap, KeptBodyAboveTheCapFails) {
       {"ChunksAtCap",
        kOk + "Transfer-Encoding: chunked\r\n\r\n6\r\n012345\r\n4\r\n6789\r\n0\r\n\r\n", false,
        false},
-      // A redirect's body is dropped, so its size does not matter.
-      {"DroppedBody", "HTTP/1.1 302 Found\r\nLocation: /\r\nContent-Length: 50\r\n\r\n" + ten + ten,
-       true, false},
+      // A redirect's body is dropped, but within the same bound.
+      {"DroppedBodyAtCap", "HTTP/1.1 302 Found\r\nLocation: /\r\nContent-Length: 10\r\n\r\n" + ten,
+       false, false},
+      {"DroppedBodyAboveCap",
+       "HTTP/1.1 302 Found\r\nLocation: /\r\nContent-Length: 50\r\n\r\n" + ten + ten, true, true},
+      {"DroppedBodyToCloseAboveCap", "HTTP/1.1 302 Found\r\nLocation: /\r\n\r\n" + ten + "!", true,
+       true},
   };
   for (const Case& c : cases) {
     HttpReplyReader reader(10);
@@ -204,6 +208,16 @@ TEST(ReplyReaderCap, EndlessHeadFails) {
     reader.Feed(filler);
   }
   EXPECT_TRUE(reader.Failed());
+}
+
+TEST(ReplyReaderCap, EndlessInterimHeadsFail) {
+  HttpReplyReader reader;
+  const std::string interim = "HTTP/1.1 100 Continue\r\n\r\n";
+  for (size_t sent = 0; sent <= HttpReplyReader::kMaxHead && !reader.Failed(); sent += interim.size()) {
+    reader.Feed(interim);
+  }
+  EXPECT_TRUE(reader.Failed());
+  EXPECT_FALSE(reader.HeadComplete());
 }
 
 }  // namespace
