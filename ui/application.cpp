@@ -1,10 +1,9 @@
 #include "ui/application.h"
 
-#include <vector>
-
 #include "ui/error_box.h"
 #include "ui/form.h"
 #include "ui/window.h"
+#include "win/host.h"
 
 namespace ui {
 namespace {
@@ -14,16 +13,6 @@ HMODULE ThisModule() {
   GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                      reinterpret_cast<LPCSTR>(&ThisModule), &module);
   return module;
-}
-
-std::string ProcessExeName() {
-  std::vector<char> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return std::string();
-    if (n < buffer.size()) return std::string(buffer.data(), n);
-    buffer.resize(buffer.size() * 2);
-  }
 }
 
 // True while the process is ending (ExitProcess): windows are then torn down
@@ -53,7 +42,7 @@ Application& Application::Instance() {
 }
 
 Application::Application()
-    : exe_name_(ProcessExeName()), title_(TitleFromExePath(exe_name_)), module_(ThisModule()) {}
+    : exe_name_(win::HostExePath()), title_(TitleFromExePath(exe_name_)), module_(ThisModule()) {}
 
 Application::~Application() {
   if (ProcessIsEnding()) {

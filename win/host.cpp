@@ -16,21 +16,6 @@ bool IsFile(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The host executable's folder with its trailing backslash.
-std::string HostExeFolder() {
-  std::vector<char> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return std::string();
-    if (length < buffer.size()) {
-      std::string path(buffer.data(), length);
-      const size_t slash = path.rfind('\\');
-      return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
 // The profile reader resolves a bare relative name against the Windows folder,
 // so the file that the existence test found must be handed over by full path.
 std::string FullPath(const std::string& path) {
@@ -51,7 +36,7 @@ std::string GetIniString(const std::string& fileName, const std::string& section
   if (IsFile(fileName)) {
     path = FullPath(fileName);
   } else {
-    const std::string candidate = HostExeFolder() + fileName;
+    const std::string candidate = win::HostExeFolder() + fileName;
     if (!IsFile(candidate)) return kMissing;
     path = candidate;
   }
@@ -62,3 +47,23 @@ std::string GetIniString(const std::string& fileName, const std::string& section
   if (length == 0) return kMissing;
   return std::string(value, length);
 }
+
+namespace win {
+
+std::string HostExePath() {
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return std::string();
+    if (length < buffer.size()) return std::string(buffer.data(), length);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::string HostExeFolder() {
+  const std::string exe = HostExePath();
+  const size_t cut = exe.find_last_of("\\:");
+  return cut == std::string::npos ? std::string() : exe.substr(0, cut + 1);
+}
+
+}  // namespace win

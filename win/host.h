@@ -1,6 +1,7 @@
 #pragma once
 // What the library knows of its host: the language file and window rectangle
-// it handed to the last check, and the lookup in that language file.
+// it handed to the last check, the lookup in that language file, and where the
+// host executable lives.
 #include <cstdint>
 #include <string>
 
@@ -26,3 +27,14 @@ extern THostRect HostRect;
 std::string GetIniString(const std::string& fileName, const std::string& section,
                          const std::string& key);
 
+
+namespace win {
+
+// The host executable's full path (GetModuleFileName of the process), "" when
+// the system gives none.
+std::string HostExePath();
+// The host executable's folder: its full path up to and including the last
+// backslash or colon, "" when the path has neither.
+std::string HostExeFolder();
+
+}  // namespace win

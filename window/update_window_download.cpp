@@ -13,6 +13,7 @@
 #include "window/update_window.h"
 #include "window/download_library.h"
 #include "window/geometry.h"
+#include "win/host.h"
 
 TDownloadStatusSlot DownloadStatus;
 
@@ -49,14 +50,6 @@ void __cdecl DownloadStatusCallback(const TNetDownStatus* Status) {
 }
 
 namespace {
-
-// The host executable's folder: its full path up to and including the last
-// backslash or colon.
-std::string HostExeFolder() {
-  const std::string& exe = ui::Application::Instance().ExeName();
-  const size_t cut = exe.find_last_of("\\:");
-  return cut == std::string::npos ? std::string() : exe.substr(0, cut + 1);
-}
 
 bool FolderExists(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -111,7 +104,7 @@ void TfrmKorvaUpdate::btnUpdateClick(ui::Component&) {
 }
 
 void TfrmKorvaUpdate::StartDownload() {
-  const std::string library_path = HostExeFolder() + "QvDownload.dll";
+  const std::string library_path = win::HostExeFolder() + "QvDownload.dll";
   HMODULE module = LoadLibraryA(library_path.c_str());
   if (reinterpret_cast<UINT_PTR>(module) < 32) ExitProcess(1);
   // A second start after a failed open keeps one reference, not two.
