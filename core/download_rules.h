@@ -1,5 +1,6 @@
 #pragma once
-// The pure rules of a download as the update window runs and shows it.
+// The pure rules of a download: the installer's name, the progress and the
+// sizes that the update window shows.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,7 +10,14 @@ namespace core {
 // The installer's file name from its download URL: the text after the last
 // "/"; only when there is no "/", the text after the last "\"; else empty.
 // A query or fragment after the last "/" stays in the name.
+// The update window opens the file by this name and the download library
+// saves it by the same, so both take it from here.
 std::string InstallerFileName(std::string_view url);
+
+// True when `name` names a file directly inside a folder: not only dots and
+// blanks (".", ".."), no reserved device name (CON, NUL, COM1...; with an
+// extension too), no control character and none of < > : " / \ | ? *.
+bool IsPlainFileName(std::string_view name);
 
 // The progress bar's position for a percentage: rounded to the nearest
 // integer, halves to even (50.5 -> 50, 51.5 -> 52), kept within 0..100; a

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "companion/QvDownload/QvDownload.h"
-#include "companion/QvDownload/download_name.h"
 #include "companion/QvDownload/http_download.h"
 #include "companion/QvDownload/partial_file.h"
+#include "core/download_rules.h"
 
 namespace qvdown {
 namespace {
@@ -98,7 +98,7 @@ DownloadTask::DownloadTask(TNetDownHandle handle, TNetDownCallback callback, std
       callback_(callback),
       url_(std::move(url)),
       saveDir_(std::move(saveDir)),
-      name_(DownloadName(url_)) {}
+      name_(core::InstallerFileName(url_)) {}
 
 bool DownloadTask::Start() {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -178,7 +178,7 @@ void DownloadTask::Run() {
 int32_t DownloadTask::Download() {
   if (stop_) return NETDOWN_ERROR_STOPPED;
   if (url_.empty()) return NETDOWN_ERROR_BAD_URL;
-  if (!IsPlainFileName(name_)) return NETDOWN_ERROR_BAD_NAME;
+  if (!core::IsPlainFileName(name_)) return NETDOWN_ERROR_BAD_NAME;
   Receiver receiver(*this);
   const int32_t error = HttpDownload(url_, receiver);
   if (error != NETDOWN_ERROR_NONE) return error;  // the receiver's file goes with it

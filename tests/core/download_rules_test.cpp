@@ -26,6 +26,24 @@ TEST(InstallerFileName, LastSegmentOfTheUrl) {
   for (const Case& c : cases) EXPECT_EQ(core::InstallerFileName(c.url), c.name) << c.url;
 }
 
+TEST(IsPlainFileName, OnlyPlainNamesStayInTheFolder) {
+  struct Case {
+    const char* name;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"setup.exe", true},      {"my setup 2.0.exe", true}, {"conference.exe", true},
+      {"COM10", true},          {"...", false},             {"..", false},
+      {".", false},             {". .", false},             {"a\\..\\..\\evil.exe", false},
+      {"a/b", false},           {"setup.exe?v=2", false},   {"c:evil", false},
+      {"x*", false},            {"x|y", false},             {"\"q\"", false},
+      {"<a>", false},           {"tab\there", false},       {"NUL", false},
+      {"nul.txt", false},       {"Con", false},             {"com1.exe", false},
+      {"LPT9", false},          {"aux .log", false},        {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(core::IsPlainFileName(c.name), c.plain) << c.name;
+}
+
 TEST(ProgressPosition, RoundsHalvesToEvenWithinRange) {
   struct Case {
     double percent;
