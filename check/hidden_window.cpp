@@ -102,12 +102,7 @@ void TForm1::WMUpdateInfo() {
 void TForm1::ShowOffer(const core::UpdateDescription& d, const std::string& current_version) {
   auto window = std::make_unique<TfrmKorvaUpdate>(*this);
   UpdateWindowSlot slot(*window);
-  window->UpdateInfo.NeedUpdate = d.NeedUpdate;
-  window->UpdateInfo.ForceUpdate = d.ForceUpdate;
-  window->UpdateInfo.Version = d.Version;
-  window->UpdateInfo.DownloadURL = d.DownloadURL;
-  window->UpdateInfo.Param = d.Param;
-  window->UpdateInfo.NewVersionDes = d.NewVersionDes;
+  window->UpdateInfo = d;
   window->CurrentVersion = current_version;
   window->ShowModal();
 }

@@ -1,13 +1,8 @@
 #pragma once
-// The update offer that the reply handler hands to the update window.
-#include <cstdint>
-#include <string>
+// The update offer that the reply handler hands to the update window: the
+// update description just as the core read it.
+#include "core/update_description.h"
 
-struct TUpdateKorvaFreeInfo {
-  int32_t NeedUpdate = 0;   // non-zero: offer whatever the versions
-  int32_t ForceUpdate = 0;  // non-zero: the update cannot be declined
-  std::string Version;
-  std::string DownloadURL;
-  std::string Param;        // the installer's command line
-  std::string NewVersionDes;
-};
+// The window reads ForceUpdate, Version, NewVersionDes, DownloadURL and Param;
+// an offer always has its download URL (HasDownloadURL).
+using TUpdateKorvaFreeInfo = core::UpdateDescription;
