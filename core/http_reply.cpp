@@ -54,29 +54,27 @@ bool HttpReplyReader::TakeLine(std::string_view bytes, size_t& pos, size_t limit
   return step == LineStep::kWhole;
 }
 
-void HttpReplyReader::Feed(std::string_view bytes) {
+size_t HttpReplyReader::FeedHead(std::string_view bytes) {
   size_t pos = 0;
-  while (pos < bytes.size()) {
+  while (pos < bytes.size() && (state_ == State::kStatusLine || state_ == State::kHeaders)) {
     // The head as a whole, the line being read included, stays within kMaxHead.
     const size_t headRoom = line_.size() + (kMaxHead > headBytes_ ? kMaxHead - headBytes_ : 0);
-    switch (state_) {
-      case State::kStatusLine:
-        if (TakeLine(bytes, pos, headRoom)) OnStatusLine();
-        break;
-      case State::kHeaders:
-        if (TakeLine(bytes, pos, headRoom)) OnHeaderLine();
-        break;
-      case State::kBody:
-        bodyReader_.Feed(bytes.substr(pos), keepBody_ ? &body_ : nullptr);
-        pos = bytes.size();
-        if (bodyReader_.Failed()) Fail();
-        if (bodyReader_.Done()) state_ = State::kDone;
-        break;
-      case State::kDone:
-      case State::kFailed:
-        return;
+    if (!TakeLine(bytes, pos, headRoom)) continue;
+    if (state_ == State::kStatusLine) {
+      OnStatusLine();
+    } else {
+      OnHeaderLine();
     }
   }
+  return pos;
+}
+
+void HttpReplyReader::Feed(std::string_view bytes) {
+  const size_t pos = FeedHead(bytes);
+  if (state_ != State::kBody || pos == bytes.size()) return;
+  bodyReader_.Feed(bytes.substr(pos), keepBody_ ? &body_ : nullptr);
+  if (bodyReader_.Failed()) Fail();
+  if (bodyReader_.Done()) state_ = State::kDone;
 }
 
 void HttpReplyReader::FeedEnd() {

@@ -37,6 +37,10 @@ class HttpReplyReader {
 
   // Feeds the next received bytes. Bytes after the end of the reply are ignored.
   void Feed(std::string_view bytes);
+  // Feeds bytes up to the end of the head only, and returns how many it took:
+  // the rest, the start of the body, stays with a caller that reads the body
+  // through a body reader of its own (BodyFraming).
+  size_t FeedHead(std::string_view bytes);
   // The connection has closed: ends a body that runs to the close or that is
   // shorter than declared, and fails any reply that had not got that far.
   void FeedEnd();

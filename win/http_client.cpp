@@ -1,6 +1,9 @@
 #include "win/http_client.h"
 
-#include "core/http_reply.h"
+#include <windows.h>
+
+#include <algorithm>
+
 #include "core/http_request.h"
 #include "core/url.h"
 #include "win/socket.h"
@@ -8,71 +11,185 @@
 namespace win {
 namespace {
 
-enum class Until { kHead, kEnd };
+constexpr size_t kBufferSize = 64 * 1024;
+// A dropped body is bounded like a kept one, or a server could keep the GET
+// reading it for ever.
+constexpr uint64_t kMaxDroppedBody = core::HttpReplyReader::kMaxBody;
 
-// Feeds the reader from the connection until the head or the whole reply has
-// been read; false when that part failed or a wait ran out or broke. (A head
-// may be whole although its body already failed by its declared size.)
-bool Read(TcpConnection& connection, core::HttpReplyReader& reader, Until until,
-          unsigned long timeoutMs, std::string& buffer) {
-  for (;;) {
-    if (until == Until::kHead && reader.HeadComplete()) return true;
-    if (reader.Failed()) return false;
-    if (until == Until::kEnd && reader.Done()) return true;
-    size_t received = 0;
-    switch (connection.Receive(buffer.data(), buffer.size(), &received, timeoutMs)) {
-      case IoStatus::kOk:
-        reader.Feed(std::string_view(buffer.data(), received));
-        break;
-      case IoStatus::kClosed:
-        reader.FeedEnd();
-        break;
-      case IoStatus::kTimedOut:
-      case IoStatus::kError:
-        return false;
+// One connection's reading, each wait cut into slices that ask the receiver
+// whether to stop.
+class Reader {
+ public:
+  Reader(TcpConnection& connection, HttpReceiver& receiver, unsigned long sliceMs, std::string& buffer)
+      : connection_(connection), receiver_(receiver), sliceMs_(sliceMs), buffer_(buffer) {}
+
+  // Waits up to `timeoutMs` for the next bytes; kNone with them in Data(),
+  // kNone with closed() once the peer has closed its side.
+  HttpError Next(unsigned long timeoutMs) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+      if (receiver_.StopRequested()) return HttpError::kStopped;
+      const ULONGLONG now = GetTickCount64();
+      if (now >= deadline) return HttpError::kTimedOut;
+      const unsigned long slice = static_cast<unsigned long>(std::min<ULONGLONG>(deadline - now, sliceMs_));
+      size_t received = 0;
+      const IoStatus status = connection_.Receive(buffer_.data(), buffer_.size(), &received, slice);
+      receiver_.OnTick();
+      switch (status) {
+        case IoStatus::kOk:
+          size_ = received;
+          return HttpError::kNone;
+        case IoStatus::kClosed:
+          size_ = 0;
+          closed_ = true;
+          return HttpError::kNone;
+        case IoStatus::kError:
+          return HttpError::kNetwork;
+        case IoStatus::kTimedOut:
+          break;
+      }
     }
   }
+
+  bool closed() const { return closed_; }
+  std::string_view Data() const { return std::string_view(buffer_.data(), size_); }
+
+ private:
+  TcpConnection& connection_;
+  HttpReceiver& receiver_;
+  const unsigned long sliceMs_;
+  std::string& buffer_;
+  size_t size_ = 0;
+  bool closed_ = false;
+};
+
+// Reads the reply's head; the bytes after it, the start of the body, are left
+// in `rest`.
+HttpError ReadHead(Reader& reader, core::HttpReplyReader& head, unsigned long timeoutMs,
+                   std::string_view& rest) {
+  for (;;) {
+    if (const HttpError error = reader.Next(timeoutMs); error != HttpError::kNone) return error;
+    if (reader.closed()) return HttpError::kBadReply;
+    const std::string_view data = reader.Data();
+    const size_t taken = head.FeedHead(data);
+    if (head.HeadComplete()) {
+      rest = data.substr(taken);
+      return HttpError::kNone;
+    }
+    if (head.Failed()) return HttpError::kBadReply;
+  }
+}
+
+// Reads the body that `decoder` frames, `first` its first bytes, and hands
+// it to `receiver`, or drops it when there is none.
+HttpError ReadBody(Reader& reader, core::HttpBodyReader& decoder, std::string_view first,
+                   unsigned long timeoutMs, HttpReceiver* receiver) {
+  std::string body;
+  std::string_view bytes = first;
+  for (;;) {
+    decoder.Feed(bytes, receiver != nullptr ? &body : nullptr);
+    if (!body.empty()) {
+      if (!receiver->OnBodyBytes(body)) return HttpError::kRefused;
+      body.clear();
+    }
+    if (decoder.Failed()) return HttpError::kBadReply;
+    if (decoder.Done()) return HttpError::kNone;
+    if (const HttpError error = reader.Next(timeoutMs); error != HttpError::kNone) return error;
+    if (reader.closed()) {
+      decoder.FeedEnd();
+      return decoder.Done() ? HttpError::kNone : HttpError::kBadReply;
+    }
+    bytes = reader.Data();
+  }
+}
+
+bool Fetchable(const core::Url& url, const HttpRules& rules) {
+  if (url.IsHttp()) return true;
+  return !url.IsHttps() && rules.otherSchemesWithPort && !url.port.empty();
+}
+
+bool IsRedirect(const core::HttpReplyReader& head, const HttpRules& rules) {
+  const int status = head.Status();
+  return rules.locationMakesRedirect ? head.IsRedirect() : status >= 300 && status <= 399 && status != 304;
 }
 
 }  // namespace
 
-std::optional<std::string> HttpGet(const std::string& url, const HttpTimeouts& timeouts) {
+HttpResult HttpGetStreamed(const std::string& url, HttpReceiver& receiver, const HttpRules& rules) {
   WinsockSession winsock;
-  if (!winsock.ok()) return std::nullopt;
+  if (!winsock.ok()) return {HttpError::kNetwork};
 
-  std::string buffer(16 * 1024, '\0');
+  std::string buffer(kBufferSize, '\0');
   std::string current = url;
-  int redirects = 0;
-  for (;;) {
+  for (int redirects = 0;;) {
+    if (receiver.StopRequested()) return {HttpError::kStopped};
     const std::optional<core::Url> target = core::ParseUrl(current);
-    if (!target || target->IsHttps()) return std::nullopt;
-    if (!target->IsHttp() && target->port.empty()) return std::nullopt;
+    if (!target || !Fetchable(*target, rules)) return {HttpError::kBadUrl};
 
+    receiver.OnConnecting();
     const std::optional<SocketAddress> address =
         ResolveHost(target->host, target->ipv6, target->PortNumber());
-    if (!address) return std::nullopt;
-    std::optional<TcpConnection> connection = TcpConnection::Connect(*address, timeouts.connectMs);
-    if (!connection) return std::nullopt;
-    if (!connection->SendAll(core::BuildGetRequest(*target), timeouts.readMs)) return std::nullopt;
+    if (!address) return {HttpError::kResolve};
+    if (receiver.StopRequested()) return {HttpError::kStopped};
+    std::optional<TcpConnection> connection =
+        TcpConnection::Connect(*address, rules.timeouts.connectMs, [&] { return receiver.StopRequested(); });
+    if (receiver.StopRequested()) return {HttpError::kStopped};
+    if (!connection) return {HttpError::kConnect};
+    if (!connection->SendAll(core::BuildGetRequest(*target), rules.timeouts.readMs)) {
+      return {HttpError::kNetwork};
+    }
 
-    core::HttpReplyReader reader;
-    if (!Read(*connection, reader, Until::kHead, timeouts.readMs, buffer)) return std::nullopt;
+    Reader reader(*connection, receiver, rules.sliceMs, buffer);
+    // Only the head goes through this reader; the body has a reader of its own.
+    core::HttpReplyReader head(SIZE_MAX);
+    std::string_view rest;
+    if (const HttpError error = ReadHead(reader, head, rules.timeouts.readMs, rest); error != HttpError::kNone) {
+      return {error};
+    }
+    const int status = head.Status();
 
-    if (reader.IsRedirect()) {
-      if (++redirects > kMaxFollowedRedirects) return std::string();
-      // A 3xx without a Location names nowhere to go.
-      const std::optional<std::string> location = reader.Header("Location");
-      if (!location) return std::nullopt;
-      // The body is dropped; whatever goes wrong with it does not matter.
-      Read(*connection, reader, Until::kEnd, timeouts.redirectReadMs, buffer);
+    if (IsRedirect(head, rules)) {
+      if (++redirects > rules.maxRedirects) return {HttpError::kTooManyRedirects, status};
+      const std::optional<std::string> location = head.Header("Location");
+      if (!location) return {HttpError::kNoLocation, status};
+      if (rules.dropRedirectBody) {
+        core::HttpBodyReader dropped =
+            head.BodyFraming(core::HttpBodyReader::ShortBody::kTakenAsReceived).AtMost(kMaxDroppedBody);
+        // Whatever goes wrong with the dropped body does not matter; a stop does.
+        if (ReadBody(reader, dropped, rest, rules.timeouts.redirectReadMs, nullptr) == HttpError::kStopped) {
+          return {HttpError::kStopped, status};
+        }
+      }
       current = core::ResolveLocation(*target, *location);
       continue;
     }
 
-    const int status = reader.Status();
-    if (status < 200 || status > 299 || status == 204) return std::nullopt;
-    if (!Read(*connection, reader, Until::kEnd, timeouts.readMs, buffer)) return std::nullopt;
-    return reader.Body();
+    if (status < 200 || status > 299 || status == 204) return {HttpError::kStatus, status};
+    core::HttpBodyReader decoder = head.BodyFraming(rules.whenShort).AtMost(rules.maxBody);
+    if (!receiver.OnBodyStart(decoder.DeclaredLength())) return {HttpError::kRefused, status};
+    return {ReadBody(reader, decoder, rest, rules.timeouts.readMs, &receiver), status};
+  }
+}
+
+std::optional<std::string> HttpGet(const std::string& url, const HttpTimeouts& timeouts) {
+  class Collector : public HttpReceiver {
+   public:
+    bool OnBodyBytes(std::string_view bytes) override {
+      body.append(bytes);
+      return true;
+    }
+    std::string body;
+  };
+  HttpRules rules;
+  rules.timeouts = timeouts;
+  Collector collector;
+  switch (HttpGetStreamed(url, collector, rules).error) {
+    case HttpError::kNone:
+      return std::move(collector.body);
+    case HttpError::kTooManyRedirects:
+      return std::string();
+    default:
+      return std::nullopt;
   }
 }
 

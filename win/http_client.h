@@ -1,8 +1,16 @@
 #pragma once
 // A plain HTTP/1.1 GET over Winsock, sent straight to the URL's host: no proxy,
-// no cookies, no credentials, no TLS.
+// no cookies, no credentials, no TLS. One client for the update check and the
+// download library: redirects are followed with a fresh connection and a new
+// GET, and the final body is handed on piece by piece as it arrives. Every wait
+// is bounded and cut into short slices, so that a stop is noticed.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "core/http_body.h"
+#include "core/http_reply.h"
 
 namespace win {
 
@@ -12,11 +20,77 @@ struct HttpTimeouts {
   unsigned long redirectReadMs = 4000;  // for each wait while a redirect's body is dropped
 };
 
-// Redirects followed by one GET; the next one ends it with an empty body.
+// Redirects followed by the check's GET; the next one ends it with an empty body.
 constexpr int kMaxFollowedRedirects = 14;
 
-// The body of the final reply to a GET of `url`, byte for byte, or nullopt when
-// the fetch fails:
+// How a GET goes where its users differ; the defaults are the update check's.
+struct HttpRules {
+  HttpTimeouts timeouts;
+  unsigned long sliceMs = 100;  // how often a wait asks whether to stop
+  // Redirects followed; the next one ends the GET with kTooManyRedirects.
+  int maxRedirects = kMaxFollowedRedirects;
+  // A URL of another scheme than http (https never) that names a port goes
+  // out as plain HTTP; else it fails.
+  bool otherSchemesWithPort = true;
+  // A reply with a Location is a redirect whatever its status; else only a
+  // 3xx other than 304 is.
+  bool locationMakesRedirect = true;
+  // A redirect's body is read and dropped before the next GET (every wait up
+  // to redirectReadMs, whatever goes wrong ignored); else its connection is
+  // closed at once.
+  bool dropRedirectBody = true;
+  // A final body longer than this fails.
+  uint64_t maxBody = core::HttpReplyReader::kMaxBody;
+  // What a close before the declared Content-Length means for the final body.
+  core::HttpBodyReader::ShortBody whenShort = core::HttpBodyReader::ShortBody::kTakenAsReceived;
+};
+
+enum class HttpError {
+  kNone,
+  kBadUrl,            // unreadable, https, or a scheme the rules refuse (also a redirect's target)
+  kResolve,           // the host has no address
+  kConnect,           // refused, or not connected within connectMs
+  kTimedOut,          // no data within readMs
+  kNetwork,           // Winsock, sending or receiving failed
+  kBadReply,          // unreadable reply, a body that its framing or maxBody fails
+  kNoLocation,        // a redirect that names nowhere to go
+  kTooManyRedirects,  // one redirect more than maxRedirects
+  kStatus,            // a final status other than 2xx, or 204
+  kRefused,           // the receiver turned the body down
+  kStopped,           // the receiver asked to stop
+};
+
+struct HttpResult {
+  HttpError error = HttpError::kNone;
+  int status = 0;  // of the last reply whose head was read
+};
+
+// What one GET tells its owner and asks it, all on the GET's thread.
+class HttpReceiver {
+ public:
+  virtual ~HttpReceiver() = default;
+  // Asked before each connection and at least once per slice of every wait.
+  virtual bool StopRequested() { return false; }
+  // A connection is about to be made (the first, and one after each redirect).
+  virtual void OnConnecting() {}
+  // Called at least once per slice while the GET waits or receives.
+  virtual void OnTick() {}
+  // The final reply is good and its body follows; `total` when its framing
+  // declares it. false ends the GET with kRefused.
+  virtual bool OnBodyStart(std::optional<uint64_t> total) {
+    (void)total;
+    return true;
+  }
+  // The next bytes of the final body; false ends the GET with kRefused.
+  virtual bool OnBodyBytes(std::string_view bytes) = 0;
+};
+
+// GETs `url` by `rules`, following redirects, and streams the final body to
+// `receiver`: kNone once the whole body has been handed on.
+HttpResult HttpGetStreamed(const std::string& url, HttpReceiver& receiver, const HttpRules& rules = {});
+
+// The update check's fetch: the body of the final reply to a GET of `url`,
+// byte for byte, or nullopt when the fetch fails:
 // - an https URL (also as a redirect target) fails before any connection; any
 //   other scheme but http fails unless the URL names a port, and then goes out
 //   as plain HTTP;

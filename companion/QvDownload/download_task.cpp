@@ -51,7 +51,7 @@ struct ThreadStart {
 }  // namespace
 
 // Between the HTTP stream and the task: the file and the counters.
-class DownloadTask::Receiver : public DownloadReceiver {
+class DownloadTask::Receiver : public win::HttpReceiver {
  public:
   explicit Receiver(DownloadTask& task) : task_(task) {}
 
@@ -61,8 +61,8 @@ class DownloadTask::Receiver : public DownloadReceiver {
 
   void OnConnecting() override { task_.SetPhase(Phase::kConnecting); }
 
-  int32_t OnBodyStart(std::optional<uint64_t> total) override {
-    if (!file_.Create(task_.saveDir_)) return NETDOWN_ERROR_FILE;
+  bool OnBodyStart(std::optional<uint64_t> total) override {
+    if (!file_.Create(task_.saveDir_)) return false;
     {
       std::lock_guard<std::mutex> lock(task_.mutex_);
       task_.phase_ = Phase::kDownloading;
@@ -71,18 +71,18 @@ class DownloadTask::Receiver : public DownloadReceiver {
       ++task_.changes_;
     }
     task_.MaybeReportProgress();
-    return NETDOWN_ERROR_NONE;
+    return true;
   }
 
-  int32_t OnBodyBytes(std::string_view bytes) override {
-    if (!file_.Write(bytes)) return NETDOWN_ERROR_FILE;
+  bool OnBodyBytes(std::string_view bytes) override {
+    if (!file_.Write(bytes)) return false;
     {
       std::lock_guard<std::mutex> lock(task_.mutex_);
       task_.done_ += bytes.size();
       ++task_.changes_;
     }
     task_.MaybeReportProgress();
-    return NETDOWN_ERROR_NONE;
+    return true;
   }
 
   void OnTick() override { task_.MaybeReportProgress(); }

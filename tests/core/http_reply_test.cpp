@@ -111,6 +111,40 @@ TEST_P(ReplyReaderTest, ReadsWhateverThePieces) {
   }
 }
 
+// The head fed alone leaves exactly the body's bytes, which a body reader of
+// the reply's own framing then reads as the whole reply's reader does.
+TEST_P(ReplyReaderTest, HeadAloneLeavesTheBody) {
+  const ReplyCase& c = GetParam();
+  for (size_t piece : {0, 1, 2, 7}) {
+    SCOPED_TRACE("piece " + std::to_string(piece));
+    if (piece == 0) piece = c.bytes.size() + 1;
+    HttpReplyReader head;
+    std::string rest;
+    for (size_t at = 0; at < c.bytes.size(); at += piece) {
+      const std::string_view bytes = std::string_view(c.bytes).substr(at, piece);
+      const size_t taken = head.FeedHead(bytes);
+      if (head.HeadComplete()) {
+        rest.append(bytes.substr(taken));
+      } else if (!head.Failed()) {
+        EXPECT_EQ(taken, bytes.size());
+      }
+    }
+    End end = head.Failed() || c.closed ? End::kFailed : End::kPending;
+    if (head.HeadComplete()) {
+      core::HttpBodyReader body =
+          head.BodyFraming(core::HttpBodyReader::ShortBody::kTakenAsReceived).AtMost(HttpReplyReader::kMaxBody);
+      std::string taken;
+      body.Feed(rest, &taken);
+      if (c.closed) body.FeedEnd();
+      end = body.Failed() ? End::kFailed : body.Done() ? End::kDone : End::kPending;
+      if (end != End::kFailed && !head.IsRedirect()) {
+        EXPECT_EQ(taken, c.body);
+      }
+    }
+    EXPECT_EQ(end, c.end);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ReplyReaderTest, ::testing::ValuesIn(kReplyCases),
                          [](const ::testing::TestParamInfo<ReplyCase>& info) {
                            return std::string(info.param.name);
