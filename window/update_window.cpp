@@ -33,38 +33,8 @@ std::string WindowText(const char* key, const char* builtIn) {
 }  // namespace
 
 TfrmKorvaUpdate::TfrmKorvaUpdate(ui::Form& Owner) : ui::Form(UnownedParams(Owner)) {
-  ui::EventTable events;
-  auto notify = [this](void (TfrmKorvaUpdate::*handler)(ui::Component&)) {
-    return [this, handler](ui::Component& sender) { (this->*handler)(sender); };
-  };
-  events.notify["FormShow"] = notify(&TfrmKorvaUpdate::FormShow);
-  events.notify["FormClose"] = notify(&TfrmKorvaUpdate::FormClose);
-  events.notify["btnUpdateClick"] = notify(&TfrmKorvaUpdate::btnUpdateClick);
-  events.notify["btnCloseFrmClick"] = notify(&TfrmKorvaUpdate::btnCloseFrmClick);
-  events.notify["btnCancelClick"] = notify(&TfrmKorvaUpdate::btnCancelClick);
-  events.notify["btnStopDownloadClick"] = notify(&TfrmKorvaUpdate::btnStopDownloadClick);
-  events.mouse["Image1MouseDown"] = [this](ui::Component& sender, ui::MouseButton button,
-                                           ui::ShiftState shift, int x, int y) {
-    Image1MouseDown(sender, button, shift, x, y);
-  };
-  ui::BuildForm(*this, KorvaUpdateLayout(), events);
+  ui::BuildForm(*this, KorvaUpdateLayout());
   BindMessage(WM_DOWNLOADSTATUS, [this](WPARAM, LPARAM) { WMDownloadStatus(); });
-
-  lblDes = &Get<ui::Label>("lblDes");
-  btnCancel = &Get<ui::ImageButton>("btnCancel");
-  btnUpdate = &Get<ui::ImageButton>("btnUpdate");
-  Image1 = &Get<ui::Image>("Image1");
-  btnCloseFrm = &Get<ui::ImageButton>("btnCloseFrm");
-  pnDownload = &Get<ui::ImagePanel>("pnDownload");
-  pbProcess = &Get<ui::ProgressBar>("pbProcess");
-  lblDownloadTip = &Get<ui::Label>("lblDownloadTip");
-  lblTitle = &Get<ui::Label>("lblTitle");
-  lblDownloadInfo = &Get<ui::Label>("lblDownloadInfo");
-  Image2 = &Get<ui::Image>("Image2");
-  btnStopDownload = &Get<ui::ImageButton>("btnStopDownload");
-  imgSplit1 = &Get<ui::Image>("imgSplit1");
-  lblNewVersion = &Get<ui::Label>("lblNewVersion");
-  lblOldVersion = &Get<ui::Label>("lblOldVersion");
 }
 
 TfrmKorvaUpdate::~TfrmKorvaUpdate() {

@@ -30,7 +30,7 @@ class TfrmKorvaUpdate : public ui::Form {
   explicit TfrmKorvaUpdate(ui::Form& Owner);
   ~TfrmKorvaUpdate() override;
 
-  // The components of the stored layout, filled by name.
+  // The components of the stored layout, filled by its rows.
   ui::Label* lblDes = nullptr;
   ui::ImageButton* btnCancel = nullptr;
   ui::ImageButton* btnUpdate = nullptr;
@@ -53,7 +53,7 @@ class TfrmKorvaUpdate : public ui::Form {
   std::string DownloadFile;         // download folder + installer name
   std::string CurrentVersion;       // the host's version, filled before the window is shown
 
-  // Event handlers, bound by name in the stored layout.
+  // Event handlers, named by the stored layout.
   void FormShow(ui::Component& Sender);
   void FormClose(ui::Component& Sender);
   void Image1MouseDown(ui::Component& Sender, ui::MouseButton Button, ui::ShiftState Shift, int X,

@@ -8,11 +8,12 @@
 
 #include "win/text.h"
 #include "window/art/art.h"
+#include "window/update_window.h"
 
 namespace {
 
-using ui::ControlKind;
 using ui::Row;
+using F = TfrmKorvaUpdate;
 
 constexpr ui::Color kBlack = ui::kBlack;
 constexpr ui::Color kWhite = ui::kWhite;
@@ -46,53 +47,53 @@ ui::FormParams WindowParams() {
 
 }  // namespace
 
-const ui::FormLayout& KorvaUpdateLayout() {
-  static const ui::LayoutRow rows[] = {
-      Row("Image2", ControlKind::kImage).Bounds(0, 0, 380, 200).Hidden()
-          .Picture(ART_BG_DOWNLOAD).AutoSize().OnMouseDown("Image1MouseDown"),
-      Row("Image1", ControlKind::kImage).Bounds(0, 0, 420, 262)
-          .Picture(ART_BG_OFFER).AutoSize().OnMouseDown("Image1MouseDown"),
-      Row("lblDes", ControlKind::kLabel).Bounds(30, 102, 360, 65)
+const ui::FormLayout<F>& KorvaUpdateLayout() {
+  static const ui::LayoutRow<F> rows[] = {
+      Row("Image2", &F::Image2).Bounds(0, 0, 380, 200).Hidden()
+          .Picture(ART_BG_DOWNLOAD).AutoSize().OnMouseDown(&F::Image1MouseDown),
+      Row("Image1", &F::Image1).Bounds(0, 0, 420, 262)
+          .Picture(ART_BG_OFFER).AutoSize().OnMouseDown(&F::Image1MouseDown),
+      Row("lblDes", &F::lblDes).Bounds(30, 102, 360, 65)
           .Text("New version (1.0.1) found.Please use the latest version.")  // replaced
           .Font("Tahoma", -14, kBlack).WordWrapCentred().Transparent(),
-      Row("lblTitle", ControlKind::kLabel).Bounds(16, 8, 163, 17)
+      Row("lblTitle", &F::lblTitle).Bounds(16, 8, 163, 17)
           .Text("Korva Studio Update")  // replaced
-          .Font("Tahoma", -14, kWhite).AutoSize().Transparent().OnMouseDown("Image1MouseDown"),
+          .Font("Tahoma", -14, kWhite).AutoSize().Transparent().OnMouseDown(&F::Image1MouseDown),
       // The separator picture is wider than the control: drawn from its left
       // edge and cut at the control's right edge.
-      Row("imgSplit1", ControlKind::kImage).Bounds(30, 75, 360, 4).Picture(ART_SPLIT),
-      Row("lblNewVersion", ControlKind::kLabel).Bounds(30, 47, 79, 17)
+      Row("imgSplit1", &F::imgSplit1).Bounds(30, 75, 360, 4).Picture(ART_SPLIT),
+      Row("lblNewVersion", &F::lblNewVersion).Bounds(30, 47, 79, 17)
           .Text("New version:")  // replaced
           .Font("Tahoma", -14, kBlack).AutoSize().Transparent(),
-      Row("lblOldVersion", ControlKind::kLabel).Bounds(219, 47, 73, 17)
+      Row("lblOldVersion", &F::lblOldVersion).Bounds(219, 47, 73, 17)
           .Text("Old version:")  // replaced
           .Font("Tahoma", -14, kBlack).AutoSize().Transparent(),
-      Row("btnCancel", ControlKind::kImageButton).Bounds(376, 190, 130, 32).Hidden()
+      Row("btnCancel", &F::btnCancel).Bounds(376, 190, 130, 32).Hidden()
           .Text("Remind Me Later").Font("Tahoma", 17, kBlack)
           .Pictures(ART_CANCEL_NORMAL, ART_CANCEL_OVER, ART_CANCEL_DOWN, ART_CANCEL_DISABLED)
-          .Stretch().AutoSize().OnClick("btnCancelClick").TabOrder(0),
-      Row("btnUpdate", ControlKind::kImageButton).Bounds(136, 201, 146, 26)
+          .Stretch().AutoSize().OnClick(&F::btnCancelClick).TabOrder(0),
+      Row("btnUpdate", &F::btnUpdate).Bounds(136, 201, 146, 26)
           .Text("Update Now")  // replaced
           .Font("Tahoma", 17, kWindowText)
           .Pictures(ART_UPDATE_NORMAL, ART_UPDATE_OVER, ART_UPDATE_DOWN)
-          .Stretch().AutoSize().OnClick("btnUpdateClick").TabOrder(1),
-      Row("btnCloseFrm", ControlKind::kImageButton).Bounds(376, 5, 36, 23)
+          .Stretch().AutoSize().OnClick(&F::btnUpdateClick).TabOrder(1),
+      Row("btnCloseFrm", &F::btnCloseFrm).Bounds(376, 5, 36, 23)
           .Pictures(ART_CLOSE_NORMAL, ART_CLOSE_OVER, ART_CLOSE_DOWN)
-          .AutoSize().OnClick("btnCloseFrmClick").TabOrder(2),
-      Row("pnDownload", ControlKind::kImagePanel).Bounds(8, 34, 465, 150).Hidden().TabOrder(3),
-      Row("lblDownloadTip", ControlKind::kLabel, "pnDownload").Bounds(19, 41, 132, 13)
+          .AutoSize().OnClick(&F::btnCloseFrmClick).TabOrder(2),
+      Row("pnDownload", &F::pnDownload).Bounds(8, 34, 465, 150).Hidden().TabOrder(3),
+      Row("lblDownloadTip", &F::lblDownloadTip, &F::pnDownload).Bounds(19, 41, 132, 13)
           .Text(StoredDownloadTip().c_str())  // replaced
           .Font("Tahoma", -11, kBlack).AutoSize().Transparent(),
-      Row("lblDownloadInfo", ControlKind::kLabel, "pnDownload").Bounds(19, 84, 129, 13)
+      Row("lblDownloadInfo", &F::lblDownloadInfo, &F::pnDownload).Bounds(19, 84, 129, 13)
           .Text("Software is downloading...")  // replaced
           .Font("Tahoma", -11, kBlack).AutoSize().Transparent(),
-      Row("pbProcess", ControlKind::kProgressBar, "pnDownload").Bounds(19, 61, 324, 20)
+      Row("pbProcess", &F::pbProcess, &F::pnDownload).Bounds(19, 61, 324, 20)
           .Picture(ART_PROGRESS_FILL).Range(0, 100, 50),
-      Row("btnStopDownload", ControlKind::kImageButton, "pnDownload").Bounds(164, 113, 146, 26).Hidden()
+      Row("btnStopDownload", &F::btnStopDownload, &F::pnDownload).Bounds(164, 113, 146, 26).Hidden()
           .Text("Stop").Font("Tahoma", 17, kWindowText)
           .Pictures(ART_STOP_NORMAL, ART_STOP_OVER, ART_STOP_DOWN)
-          .Stretch().AutoSize().OnClick("btnStopDownloadClick").TabOrder(1),
+          .Stretch().AutoSize().OnClick(&F::btnStopDownloadClick).TabOrder(1),
   };
-  static const ui::FormLayout layout{WindowParams(), "FormShow", "FormClose", rows};
+  static const ui::FormLayout<F> layout{WindowParams(), &F::FormShow, &F::FormClose, rows};
   return layout;
 }

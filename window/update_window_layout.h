@@ -2,4 +2,6 @@
 // The stored layout of the update window, TFRMKORVAUPDATE.
 #include "ui/layout.h"
 
-const ui::FormLayout& KorvaUpdateLayout();
+class TfrmKorvaUpdate;
+
+const ui::FormLayout<TfrmKorvaUpdate>& KorvaUpdateLayout();
