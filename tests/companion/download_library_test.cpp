@@ -227,6 +227,14 @@ TEST_F(DownloadLibrary, SavesTheWholeBodyUnderTheLastSegment) {
          s.Expect(Script::Reply(HttpReply(307, "", "Location: ../final/x?y\r\n")));
          s.Expect(Script::Reply(HttpReply(200, body)));
        }},
+      // The library closes a redirect's connection without reading its body.
+      {"after a redirect that sends without end", "/files/setup.exe", "setup.exe", 1000,
+       [](LoopbackServer& s, const std::string& body) {
+         s.Expect(Script()
+                      .Send("HTTP/1.1 302 Found\r\nLocation: /mirror/setup.exe\r\n\r\n")
+                      .SendRepeated(std::string(64 * 1024, 'r'), 4096));
+         s.Expect(Script::Reply(HttpReply(200, body)));
+       }},
       {"empty body", "/files/empty.txt", "empty.txt", 0,
        [](LoopbackServer& s, const std::string& body) { s.Expect(Script::Reply(HttpReply(200, body))); }},
       {"large, in one piece", "/big/installer.msi", "installer.msi", 3 << 20,
@@ -267,6 +275,7 @@ TEST_F(DownloadLibrary, SavesTheWholeBodyUnderTheLastSegment) {
 
     EXPECT_EQ(folder.Files(), std::vector<std::string>{c.savedAs}) << "only the file, no leftovers";
     EXPECT_TRUE(folder.Read(c.savedAs) == body) << "the file's bytes differ from the body";
+    for (const uint64_t sent : server.SentBytes()) EXPECT_LT(sent, uint64_t{32} << 20);
   }
 }
 
