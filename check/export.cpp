@@ -1,5 +1,6 @@
-// The library's one export. Loading the library runs nothing of our own; the
-// check itself goes on in the background after the export has returned.
+// The library's one export, g_CheckSoftwareUpdate.
+// Loading the library runs nothing of our own; the check itself goes on in the
+// background after the export has returned.
 #include <windows.h>
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The fetch of one check's update description: the GET, UTF-8 to the ANSI code page, the cut.
 #include "check/fetch.h"
 
 #include <exception>

@@ -1,3 +1,4 @@
+// The worker thread that fetches the description, and the slots it shares with the UI thread.
 #include <windows.h>
 
 #include <exception>

@@ -1,3 +1,4 @@
+// The hidden window's reply handler: from the fetched reply to the decision and the update window.
 #include "check/hidden_window.h"
 
 #include <memory>

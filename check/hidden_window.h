@@ -1,6 +1,5 @@
 #pragma once
-// The hidden message window that receives the fetched reply, and the worker
-// thread that fetches it.
+// The hidden message window that receives the reply, and the worker that fetches it.
 #include <windows.h>
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// The pure rules of a download: the installer's name, the progress and the sizes shown.
 #include "core/download_rules.h"
 
 #include <cctype>

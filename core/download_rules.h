@@ -1,6 +1,5 @@
 #pragma once
-// The pure rules of a download: the installer's name, the progress and the
-// sizes that the update window shows.
+// The pure rules of a download: the installer's name, the progress and the sizes shown.
 #include <cstdint>
 #include <string>
 #include <string_view>

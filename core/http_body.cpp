@@ -1,3 +1,4 @@
+// Streaming reader of an HTTP reply body: plain, sized and chunked framing.
 #include "core/http_body.h"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 #pragma once
-// Streaming reader of an HTTP reply body: takes the bytes that follow the head
-// as they arrive, in pieces of any size, and hands back the body bytes they
-// carry, so that a body never has to sit in memory as a whole.
+// Streaming reader of an HTTP reply body.
+// Takes the bytes that follow the head as they arrive, in pieces of any size,
+// and hands back the body bytes they carry, so that a body never has to sit in
+// memory as a whole.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -1,3 +1,4 @@
+// Reading an HTTP reply's head and deciding on its body, its redirects and its outcome.
 #include "core/http_reply.h"
 
 #include <algorithm>

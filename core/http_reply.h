@@ -1,4 +1,5 @@
 #pragma once
+// Reading an HTTP reply: its head, the redirect it asks for, and the outcome of the GET.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -1,3 +1,4 @@
+// The bytes of the GET that the update check sends.
 #include "core/http_request.h"
 
 namespace core {

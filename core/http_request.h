@@ -1,4 +1,5 @@
 #pragma once
+// The bytes of the GET that the update check sends.
 #include <string>
 
 #include "core/url.h"

@@ -1,3 +1,4 @@
+// The number rules of the update description's texts.
 #include "core/numbers.h"
 
 namespace core {

@@ -1,4 +1,5 @@
 #pragma once
+// The number rules of the update description's texts.
 #include <cstdint>
 #include <string_view>
 

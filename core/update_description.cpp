@@ -1,3 +1,4 @@
+// Reading the update description (JSON) and deciding whether it offers an update.
 #include "core/update_description.h"
 
 #include <optional>

@@ -1,6 +1,5 @@
 #pragma once
-// Reading the update description, a JSON object, and the decision whether it
-// offers an update.
+// Reading the update description (JSON) and deciding whether it offers an update.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,3 +1,4 @@
+// Reading a URL as the update check and the download library do.
 #include "core/url.h"
 
 #include <algorithm>

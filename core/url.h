@@ -1,4 +1,5 @@
 #pragma once
+// Reading a URL as the update check and the download library do.
 #include <optional>
 #include <string>
 #include <string_view>

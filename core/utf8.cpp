@@ -1,3 +1,4 @@
+// Lenient UTF-8 decoding of a reply body, and strict UTF-8 encoding of UTF-16.
 #include "core/utf8.h"
 
 namespace core {

@@ -1,4 +1,5 @@
 #pragma once
+// Lenient UTF-8 decoding of a reply body, and strict UTF-8 encoding of UTF-16.
 #include <string>
 #include <string_view>
 

@@ -1,3 +1,4 @@
+// Comparing two versions, numbers separated by ".".
 #include "core/version.h"
 
 #include "core/numbers.h"

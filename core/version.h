@@ -1,4 +1,5 @@
 #pragma once
+// Comparing two versions, numbers separated by ".".
 #include <cstdint>
 #include <string_view>
 

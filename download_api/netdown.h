@@ -1,8 +1,7 @@
 #pragma once
-// The binary interface of QvDownload.dll, the companion download library:
-// its records, status values and call types. 32-bit C ABI: little-endian,
-// 32-bit values, the C calling convention. Shared by the caller and by any
-// implementation of the library.
+// The download library's binary interface: its records, status values and call types.
+// 32-bit C ABI: little-endian, 32-bit values, the C calling convention. Shared
+// by the caller and by any implementation of the library (QvDownload.dll).
 
 #include <cstddef>
 #include <cstdint>

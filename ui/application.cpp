@@ -1,3 +1,4 @@
+// The application object: its forms, window classes, message processing and error box.
 #include "ui/application.h"
 
 #include "ui/error_box.h"

@@ -1,7 +1,8 @@
 #pragma once
-// The application object: owner of forms that live until the library (or the
-// program) unloads, the host's title and path, the processing of pending
-// messages and the default error box.
+// The application object of the widget layer.
+// Owner of forms that live until the library (or the program) unloads, the
+// host's title and path, the processing of pending messages and the default
+// error box.
 #include <windows.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Controls in their container: bounds, visibility, fonts, painting order and mouse routing.
 #include "ui/control.h"
 
 #include <windowsx.h>

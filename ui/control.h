@@ -1,6 +1,6 @@
 #pragma once
-// The component tree: named components, controls placed in a container (the
-// form or a panel), and the events they fire.
+// The component tree: named components, controls in their container, their events.
+// A control is placed in a container (the form or a panel).
 //
 // Two kinds of control:
 // - windowless controls (Image, Label) have no window of their own; their

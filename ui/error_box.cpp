@@ -1,3 +1,4 @@
+// The default error box and the text of the error being handled.
 #include "ui/error_box.h"
 
 #include <windows.h>

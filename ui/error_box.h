@@ -1,6 +1,7 @@
 #pragma once
-// The default error box: what the user sees of an error that leaves a message
-// handler, an OnShow handler or any other event of the widget layer.
+// The default error box of the widget layer.
+// What the user sees of an error that leaves a message handler, an OnShow
+// handler or any other event of the widget layer.
 #include <exception>
 #include <string>
 

@@ -1,3 +1,4 @@
+// A top-level window of the widget layer: its handle, components, painting, focus and modal loop.
 #include "ui/form.h"
 
 #include <algorithm>

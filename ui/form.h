@@ -1,7 +1,8 @@
 #pragma once
-// A top-level window of the widget layer: owns its window handle (made on the
-// calling thread in the constructor) and its components, paints its windowless
-// controls, binds handlers to message numbers, and shows modally.
+// A top-level window of the widget layer, with its components.
+// It owns its window handle (made on the calling thread in the constructor)
+// and its components, paints its windowless controls, binds handlers to
+// message numbers, and shows modally.
 //
 // Deriving a form. The hidden message window, for example:
 //

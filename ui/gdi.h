@@ -1,6 +1,6 @@
 #pragma once
-// Owners of GDI objects and device contexts: each one is released exactly once,
-// on every way out of the scope that made it.
+// Owners of GDI objects and device contexts.
+// Each one is released exactly once, on every way out of the scope that made it.
 #include <windows.h>
 
 #include <utility>

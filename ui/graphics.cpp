@@ -1,3 +1,4 @@
+// Colours, fonts, pictures from resources and the off-screen paint buffer.
 #include "ui/graphics.h"
 
 #include <cstring>

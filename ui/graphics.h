@@ -1,6 +1,5 @@
 #pragma once
-// Colours, font descriptions, pictures and the off-screen paint buffer shared by
-// the controls.
+// Colours, font descriptions, pictures and the off-screen paint buffer of the controls.
 #include <windows.h>
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A windowless picture, drawn cut or stretched, optionally sized to its picture.
 #include "ui/image.h"
 
 namespace ui {

@@ -1,6 +1,6 @@
 #pragma once
-// A windowless picture: drawn by its container from its top left corner and
-// cut at its edges, or stretched over it.
+// A windowless picture, drawn cut at its edges or stretched over it.
+// Its container draws it from its top left corner.
 #include "ui/control.h"
 #include "ui/graphics.h"
 

@@ -1,3 +1,4 @@
+// A push button drawn from one picture per state, with its trimmed, centred text.
 #include "ui/image_button.h"
 
 #include <windowsx.h>

@@ -1,8 +1,8 @@
 #pragma once
-// A push button drawn from pictures: one per state, the normal one standing in
-// for a missing one, and its text trimmed and centred in its font. A tab stop;
-// Space or Enter press it on key-down and click it on key-up; no focus
-// rectangle. A click only runs OnClick: it never closes the form by itself.
+// A push button drawn from pictures, one per state.
+// The normal picture stands in for a missing one; the text is trimmed and
+// centred in its font. A tab stop; Space or Enter press it on key-down and
+// click it on key-up; no focus rectangle. A click only runs OnClick: it never closes the form by itself.
 #include <string>
 
 #include "ui/control.h"

@@ -1,3 +1,4 @@
+// A panel window that holds controls, plain or showing its parent behind them.
 #include "ui/image_panel.h"
 
 #include "ui/form.h"

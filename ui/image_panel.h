@@ -1,7 +1,7 @@
 #pragma once
-// A panel: a child window that holds controls. Drawn plainly in the form's
-// colour, or, when transparent, showing behind its children what its parent
-// draws at its place (the parent's pictures and labels).
+// A panel: a child window that holds controls.
+// Drawn plainly in the form's colour, or, when transparent, showing behind its
+// children what its parent draws at its place (the parent's pictures and labels).
 #include "ui/control.h"
 
 namespace ui {

@@ -1,3 +1,4 @@
+// A windowless text: measuring, wrapping, alignment and the accelerator mark.
 #include "ui/label.h"
 
 #include "ui/form.h"

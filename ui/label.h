@@ -1,7 +1,7 @@
 #pragma once
-// A windowless text: drawn by its container in its own font and colour, with
-// "&" marking the next character as an accelerator (underlined) and "&&"
-// standing for one "&".
+// A windowless text, drawn by its container in its own font and colour.
+// "&" marks the next character as an accelerator (underlined) and "&&" stands
+// for one "&".
 #include <string>
 
 #include "ui/control.h"

@@ -1,5 +1,6 @@
-// The untyped steps of building a form from its layout table: the checks of
-// a row, its parent, and the settings and events of the control it made.
+// The untyped steps of building a form from its layout table.
+// The checks of a row, its parent, and the settings and events of the control
+// it made.
 #include "ui/layout.h"
 
 #include <stdexcept>

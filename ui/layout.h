@@ -1,7 +1,7 @@
 #pragma once
-// A form's components as a declarative table, and the builder that creates
-// them in table order, fills the form's members with them and binds their
-// events to the form's methods.
+// A form's components as a typed table, and the builder that makes them.
+// The builder creates them in table order, fills the form's members with them
+// and binds their events to the form's methods.
 //
 //   class TMyForm : public ui::Form {
 //    public:

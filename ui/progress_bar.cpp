@@ -1,3 +1,4 @@
+// A horizontal progress bar drawn from a fill picture, with its position as "N%".
 #include "ui/progress_bar.h"
 
 #include "ui/form.h"

@@ -1,6 +1,7 @@
 #pragma once
-// A horizontal progress bar: a grey border, a light background, the filled
-// part drawn from a fill picture, and the position as "N%" centred in black.
+// A horizontal progress bar drawn from a fill picture, with its position as "N%".
+// A grey border, a light background, the filled part drawn from the fill
+// picture, and the position centred in black.
 #include <string>
 
 #include "ui/control.h"

@@ -1,3 +1,4 @@
+// One window of the widget layer: its handle and the procedure that routes its messages.
 #include "ui/window.h"
 
 #include <stdexcept>

@@ -1,6 +1,7 @@
 #pragma once
-// One window of the widget layer: its handle, owned by the object that it
-// serves, and the window procedure that routes its messages to that object.
+// One window of the widget layer: its handle and the procedure that routes its messages.
+// The handle is owned by the object that it serves, to which the procedure
+// routes its messages.
 #include <windows.h>
 
 namespace ui {

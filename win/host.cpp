@@ -1,3 +1,4 @@
+// The host's slots, its language-file lookup and its executable's folder.
 #include "win/host.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 #pragma once
-// What the library knows of its host: the language file and window rectangle
-// it handed to the last check, the lookup in that language file, and where the
-// host executable lives.
+// What the library knows of its host: its slots, its language file, its executable's folder.
+// The slots hold the language file and window rectangle that the host handed
+// to the last check.
 #include <cstdint>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The one HTTP/1.1 GET client over Winsock: connect, send, read, redirect, hand on the body.
 #include "win/http_client.h"
 
 #include <windows.h>

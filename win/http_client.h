@@ -1,9 +1,9 @@
 #pragma once
-// A plain HTTP/1.1 GET over Winsock, sent straight to the URL's host: no proxy,
-// no cookies, no credentials, no TLS. One client for the update check and the
-// download library: redirects are followed with a fresh connection and a new
-// GET, and the final body is handed on piece by piece as it arrives. Every wait
-// is bounded and cut into short slices, so that a stop is noticed.
+// The one HTTP/1.1 GET client over Winsock, for the update check and the download library.
+// Sent straight to the URL's host: no proxy, no cookies, no credentials, no
+// TLS. Redirects are followed with a fresh connection and a new GET, and the
+// final body is handed on piece by piece as it arrives. Every wait is bounded
+// and cut into short slices, so that a stop is noticed.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,3 +1,4 @@
+// Winsock start-up, sockets and a TCP connection with bounded waits.
 #include "win/socket.h"
 
 #include <algorithm>

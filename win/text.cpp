@@ -1,3 +1,4 @@
+// Conversions between the ANSI code page, UTF-16 and UTF-8.
 #include "win/text.h"
 
 #include <windows.h>

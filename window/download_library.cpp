@@ -1,3 +1,4 @@
+// The slots of QvDownload.dll's functions, bound when it is loaded and emptied when it goes.
 #include "window/download_library.h"
 
 HMODULE DownloadLib = nullptr;

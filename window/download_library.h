@@ -1,6 +1,7 @@
 #pragma once
-// The binding to QvDownload.dll, which the update window loads at run time:
-// the module and one slot per function, filled when a download starts.
+// The binding to QvDownload.dll: its module and one slot per function.
+// The update window loads it at run time and fills the slots when a download
+// starts.
 #include <windows.h>
 
 #include "download_api/netdown.h"

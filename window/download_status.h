@@ -1,6 +1,5 @@
 #pragma once
-// The hand-over of download statuses from the download library's thread to
-// the update window.
+// The hand-over of download statuses from the library's thread to the update window.
 #include <windows.h>
 
 #include <mutex>

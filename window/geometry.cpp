@@ -1,3 +1,4 @@
+// Placement arithmetic of the update window, with 32-bit wrap.
 #include "window/geometry.h"
 
 namespace {

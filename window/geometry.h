@@ -1,6 +1,7 @@
 #pragma once
-// Placement arithmetic of the update window, in signed 32-bit values that
-// wrap as the window's original code did, with halves truncated toward zero.
+// Placement arithmetic of the update window, with 32-bit wrap.
+// Signed 32-bit values wrap as the window's original code did, with halves
+// truncated toward zero.
 #include <cstdint>
 
 struct TWindowOrigin {

@@ -1,6 +1,5 @@
 #pragma once
-// The update offer that the reply handler hands to the update window: the
-// update description just as the core read it.
+// The update offer handed to the update window: the core's update description.
 #include "core/update_description.h"
 
 // The window reads ForceUpdate, Version, NewVersionDes, DownloadURL and Param;

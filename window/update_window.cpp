@@ -1,3 +1,4 @@
+// The update window: its construction, showing, closing, dragging and buttons.
 #include "window/update_window.h"
 
 #include "win/host.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The update window: shows an offered update, centred on the host's window,
-// with its texts from the language file, and lets the user take or leave it.
+// The update window, TfrmKorvaUpdate: shows an offered update, lets the user take it.
+// Centred on the host's window, with its texts from the language file.
 //
 // The reply handler constructs it with an owner, stores it in frmKorvaUpdate,
 // fills UpdateInfo and CurrentVersion, shows it modally, clears the slot and

@@ -1,5 +1,5 @@
-// The update window's download: starting it through QvDownload.dll, the
-// statuses the library reports, and the end of the download.
+// The update window's download: its start, the statuses reported, its end.
+// Started through QvDownload.dll.
 #include <windows.h>
 // windows.h first: shellapi.h needs its definitions.
 #include <shellapi.h>

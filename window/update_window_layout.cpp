@@ -1,5 +1,5 @@
-// TFRMKORVAUPDATE: the update window and its components, in creation order
-// (among pictures and labels also the drawing order, a later one on top).
+// The update window's stored layout, TFRMKORVAUPDATE: its components, in creation order.
+// Among pictures and labels also the drawing order, a later one on top.
 // Positions and sizes are pixels; texts marked "replaced" are overwritten
 // when the window is shown.
 #include "window/update_window_layout.h"

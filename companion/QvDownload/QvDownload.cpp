@@ -1,5 +1,5 @@
-// The six exports of QvDownload.dll (behaviour: QvDownload.h). No exception
-// may cross the C interface: each call answers 0 instead.
+// The six exports of QvDownload.dll (behaviour: QvDownload.h).
+// No exception may cross the C interface: each call answers 0 instead.
 #include "companion/QvDownload/QvDownload.h"
 
 #include <windows.h>

@@ -1,7 +1,6 @@
 #pragma once
-// QvDownload.dll: downloads one file over plain HTTP per task and reports
-// through a callback. The records and call types are shared with its caller
-// (download_api/netdown.h); this header says how this library behaves.
+// How QvDownload.dll behaves: one file over plain HTTP per task, reported through a callback.
+// The records and call types are shared with its caller (download_api/netdown.h).
 //
 // NetDown_Open(callback, params)
 //   Copies params.Url and params.SaveDir (both must be non-null, else 0) and

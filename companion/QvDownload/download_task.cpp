@@ -1,3 +1,4 @@
+// One download task: its thread, its GET into a partial file, its state and statuses.
 #include "companion/QvDownload/download_task.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #pragma once
-// One download task of QvDownload.dll: what it was opened with, its worker
-// thread, the state that NetDown_GetInfo reads and the statuses it reports.
+// One download task of QvDownload.dll.
+// What it was opened with, its worker thread, the state that NetDown_GetInfo
+// reads and the statuses it reports.
 #include <windows.h>
 
 #include <atomic>

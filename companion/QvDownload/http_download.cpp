@@ -1,3 +1,4 @@
+// The download library's GET: its redirect and time-out rules, and its outcomes as NetDownError.
 #include "companion/QvDownload/http_download.h"
 
 #include "companion/QvDownload/QvDownload.h"

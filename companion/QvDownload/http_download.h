@@ -1,6 +1,5 @@
 #pragma once
-// The download library's GET: the shared HTTP client under this library's
-// rules, its outcome as a NetDownError.
+// The download library's GET: the shared HTTP client under this library's rules.
 #include <cstdint>
 #include <string>
 

@@ -1,3 +1,4 @@
+// A download's temporary file in the download folder, renamed once complete.
 #include "companion/QvDownload/partial_file.h"
 
 namespace qvdown {

@@ -1,8 +1,7 @@
 #pragma once
-// A download's file while it is written: a fresh temporary file in the
-// download folder, renamed to its final name only once it is complete, so
-// that a failed or stopped download never leaves a partial file under the
-// name the caller will open.
+// A download's file while it is written, renamed to its final name once complete.
+// A fresh temporary file in the download folder, so that a failed or stopped
+// download never leaves a partial file under the name the caller will open.
 #include <windows.h>
 
 #include <string>

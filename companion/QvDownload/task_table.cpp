@@ -1,3 +1,4 @@
+// The open tasks of QvDownload.dll by handle, under one lock.
 #include "companion/QvDownload/task_table.h"
 
 #include <atomic>

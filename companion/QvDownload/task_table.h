@@ -1,6 +1,7 @@
 #pragma once
-// The open tasks of QvDownload.dll by handle: the library's one piece of
-// shared state, since a C interface hands out numbers, not objects.
+// The open tasks of QvDownload.dll by handle.
+// The library's one piece of shared state, since a C interface hands out
+// numbers, not objects.
 #include <map>
 #include <memory>
 #include <mutex>

@@ -1,4 +1,4 @@
-// The demo script's eyes and hands on the Wine desktop:
+// The demo script's eyes and hands on the Wine desktop: finding and clicking windows.
 //
 //   demo_probe.exe wait CLASS SECONDS [WIDTH HEIGHT]
 //       waits for a visible top-level window of CLASS (of that size, when

@@ -1,6 +1,6 @@
-// A small desktop program that uses qvUpgrade.dll the way a vendor's program
-// would: it loads the DLL beside its executable, opens its main window and
-// starts an update check with the window's rectangle.
+// A sample host: a small desktop program that uses qvUpgrade.dll as a vendor's would.
+// It loads the DLL beside its executable, opens its main window and starts an
+// update check with the window's rectangle.
 //
 //   sample_host.exe URL [LANGUAGE_FILE]
 //

@@ -1,6 +1,7 @@
-// A stand-in installer for the demo: run by the update window through the
-// shell, it writes installed.txt beside itself with its command line, its
-// parameters and the time, shows nothing and exits with 0.
+// A stand-in installer for the demo, which notes how it was started.
+// Run by the update window through the shell, it writes installed.txt beside
+// itself with its command line, its parameters and the time, shows nothing and
+// exits with 0.
 #include <windows.h>
 
 #include <cstdio>
