@@ -3,38 +3,21 @@
 // Each one is released exactly once, on every way out of the scope that made it.
 #include <windows.h>
 
-#include <utility>
+#include "win/handle.h"
 
 namespace ui {
 
 // A GDI object made by a Create* call (bitmap, font, brush, region, pen):
 // DeleteObject on release. T is the handle type, e.g. HBITMAP.
 template <class T>
-class GdiObject {
- public:
-  GdiObject() = default;
-  explicit GdiObject(T handle) : handle_(handle) {}
-  ~GdiObject() { Reset(); }
-  GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  GdiObject& operator=(GdiObject&& other) noexcept {
-    if (this != &other) Reset(std::exchange(other.handle_, nullptr));
-    return *this;
-  }
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-
-  T get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-  void Reset(T handle = nullptr) {
-    if (handle_) DeleteObject(handle_);
-    handle_ = handle;
-  }
-  // Gives the handle up, for a call that takes it over (SetWindowRgn).
-  T Release() { return std::exchange(handle_, nullptr); }
-
- private:
-  T handle_ = nullptr;
+struct GdiObjectTraits {
+  using Handle = T;
+  static Handle Empty() { return nullptr; }
+  static bool Owns(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { DeleteObject(h); }
 };
+template <class T>
+using GdiObject = win::UniqueOwner<GdiObjectTraits<T>>;
 
 using Bitmap = GdiObject<HBITMAP>;
 using Font = GdiObject<HFONT>;
@@ -43,29 +26,13 @@ using Region = GdiObject<HRGN>;
 using Pen = GdiObject<HPEN>;
 
 // An icon from LoadImage (not shared): DestroyIcon on release.
-class Icon {
- public:
-  Icon() = default;
-  explicit Icon(HICON handle) : handle_(handle) {}
-  ~Icon() { Reset(); }
-  Icon(Icon&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  Icon& operator=(Icon&& other) noexcept {
-    if (this != &other) Reset(std::exchange(other.handle_, nullptr));
-    return *this;
-  }
-  Icon(const Icon&) = delete;
-  Icon& operator=(const Icon&) = delete;
-
-  HICON get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-  void Reset(HICON handle = nullptr) {
-    if (handle_) DestroyIcon(handle_);
-    handle_ = handle;
-  }
-
- private:
-  HICON handle_ = nullptr;
+struct IconTraits {
+  using Handle = HICON;
+  static Handle Empty() { return nullptr; }
+  static bool Owns(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { DestroyIcon(h); }
 };
+using Icon = win::UniqueOwner<IconTraits>;
 
 // A memory DC (CreateCompatibleDC): DeleteDC on release.
 class MemoryDc {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "win/handle.h"
+
 namespace win {
 
 // Keeps Winsock started for its lifetime (the library counts the starts).
@@ -25,34 +27,14 @@ class WinsockSession {
   bool ok_ = false;
 };
 
-// Owner of a SOCKET: closed exactly once.
-class UniqueSocket {
- public:
-  UniqueSocket() = default;
-  explicit UniqueSocket(SOCKET s) : socket_(s) {}
-  ~UniqueSocket() { Reset(); }
-  UniqueSocket(UniqueSocket&& other) noexcept
-      : socket_(std::exchange(other.socket_, INVALID_SOCKET)) {}
-  UniqueSocket& operator=(UniqueSocket&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      socket_ = std::exchange(other.socket_, INVALID_SOCKET);
-    }
-    return *this;
-  }
-  UniqueSocket(const UniqueSocket&) = delete;
-  UniqueSocket& operator=(const UniqueSocket&) = delete;
-
-  SOCKET get() const { return socket_; }
-  explicit operator bool() const { return socket_ != INVALID_SOCKET; }
-  void Reset(SOCKET s = INVALID_SOCKET) {
-    if (socket_ != INVALID_SOCKET) closesocket(socket_);
-    socket_ = s;
-  }
-
- private:
-  SOCKET socket_ = INVALID_SOCKET;
+// A SOCKET: closesocket.
+struct SocketTraits {
+  using Handle = SOCKET;
+  static Handle Empty() { return INVALID_SOCKET; }
+  static bool Owns(Handle s) { return s != INVALID_SOCKET; }
+  static void Close(Handle s) { closesocket(s); }
 };
+using UniqueSocket = UniqueOwner<SocketTraits>;
 
 struct SocketAddress {
   sockaddr_storage storage{};
