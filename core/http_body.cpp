@@ -40,7 +40,7 @@ HttpBodyReader HttpBodyReader::WithLength(uint64_t length, ShortBody whenShort) 
   HttpBodyReader reader(length == 0 ? State::kDone : State::kLength);
   reader.remaining_ = length;
   reader.declared_ = length;
-  reader.whenShort_ = whenShort;
+  reader.when_short_ = whenShort;
   return reader;
 }
 
@@ -83,9 +83,9 @@ void HttpBodyReader::OnChunkSizeLine() {
   }
   const bool digits = i > first;
   while (i < line_.size() && IsBlank(line_[i])) ++i;
-  const bool extensionOrEnd = i == line_.size() || line_[i] == ';';
+  const bool extension_or_end = i == line_.size() || line_[i] == ';';
   line_.clear();
-  if (!digits || !extensionOrEnd || TooLong(size)) {
+  if (!digits || !extension_or_end || TooLong(size)) {
     state_ = State::kFailed;
     return;
   }
@@ -134,11 +134,11 @@ void HttpBodyReader::Feed(std::string_view bytes, std::string* body) {
         break;
       case State::kTrailers: {
         const size_t before = pos;
-        if (TakeLine(bytes, pos, line_.size() + (kMaxTrailers - std::min(kMaxTrailers, trailerBytes_)))) {
+        if (TakeLine(bytes, pos, line_.size() + (kMaxTrailers - std::min(kMaxTrailers, trailer_bytes_)))) {
           if (line_.empty()) state_ = State::kDone;
           line_.clear();
         }
-        trailerBytes_ += pos - before;
+        trailer_bytes_ += pos - before;
         break;
       }
       case State::kDone:
@@ -151,7 +151,7 @@ void HttpBodyReader::Feed(std::string_view bytes, std::string* body) {
 void HttpBodyReader::FeedEnd() {
   switch (state_) {
     case State::kLength:
-      state_ = whenShort_ == ShortBody::kTakenAsReceived ? State::kDone : State::kFailed;
+      state_ = when_short_ == ShortBody::kTakenAsReceived ? State::kDone : State::kFailed;
       break;
     case State::kClose:
     case State::kTrailers:  // the last chunk came; only its trailers were cut

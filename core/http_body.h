@@ -63,11 +63,11 @@ class HttpBodyReader {
   bool TooLong(uint64_t more) const { return more > most_ - received_; }
 
   State state_;
-  ShortBody whenShort_ = ShortBody::kFails;
+  ShortBody when_short_ = ShortBody::kFails;
   uint64_t most_ = UINT64_MAX;
   uint64_t received_ = 0;
   uint64_t remaining_ = 0;  // of the Content-Length or the current chunk
-  size_t trailerBytes_ = 0;
+  size_t trailer_bytes_ = 0;
   std::optional<uint64_t> declared_;
   std::string line_;
 };

@@ -50,7 +50,7 @@ std::optional<uint64_t> ReadDecimal(std::string_view text) {
 bool HttpReplyReader::TakeLine(std::string_view bytes, size_t& pos, size_t limit) {
   const size_t before = pos;
   const LineStep step = core::TakeLine(line_, bytes, pos, limit);
-  headBytes_ += pos - before;
+  head_bytes_ += pos - before;
   if (step == LineStep::kTooLong) Fail();
   return step == LineStep::kWhole;
 }
@@ -59,8 +59,8 @@ size_t HttpReplyReader::FeedHead(std::string_view bytes) {
   size_t pos = 0;
   while (pos < bytes.size() && (state_ == State::kStatusLine || state_ == State::kHeaders)) {
     // The head as a whole, the line being read included, stays within kMaxHead.
-    const size_t headRoom = line_.size() + (kMaxHead > headBytes_ ? kMaxHead - headBytes_ : 0);
-    if (!TakeLine(bytes, pos, headRoom)) continue;
+    const size_t head_room = line_.size() + (kMaxHead > head_bytes_ ? kMaxHead - head_bytes_ : 0);
+    if (!TakeLine(bytes, pos, head_room)) continue;
     if (state_ == State::kStatusLine) {
       OnStatusLine();
     } else {
@@ -73,15 +73,15 @@ size_t HttpReplyReader::FeedHead(std::string_view bytes) {
 void HttpReplyReader::Feed(std::string_view bytes) {
   const size_t pos = FeedHead(bytes);
   if (state_ != State::kBody || pos == bytes.size()) return;
-  bodyReader_.Feed(bytes.substr(pos), keepBody_ ? &body_ : nullptr);
-  if (bodyReader_.Failed()) Fail();
-  if (bodyReader_.Done()) state_ = State::kDone;
+  body_reader_.Feed(bytes.substr(pos), keep_body_ ? &body_ : nullptr);
+  if (body_reader_.Failed()) Fail();
+  if (body_reader_.Done()) state_ = State::kDone;
 }
 
 void HttpReplyReader::FeedEnd() {
   if (state_ == State::kBody) {
-    bodyReader_.FeedEnd();
-    state_ = bodyReader_.Done() ? State::kDone : State::kFailed;
+    body_reader_.FeedEnd();
+    state_ = body_reader_.Done() ? State::kDone : State::kFailed;
   } else if (state_ != State::kDone) {
     Fail();
   }
@@ -91,8 +91,8 @@ void HttpReplyReader::OnStatusLine() {
   std::string_view line(line_);
   // Words are separated by one or more blanks.
   while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-  const size_t firstEnd = std::min(line.find(' '), line.size());
-  line.remove_prefix(firstEnd);
+  const size_t first_end = std::min(line.find(' '), line.size());
+  line.remove_prefix(first_end);
   while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
   const std::string_view word = line.substr(0, line.find(' '));
   const std::optional<uint64_t> code = ReadDecimal(word);
@@ -141,12 +141,12 @@ void HttpReplyReader::OnHeadEnd() {
     state_ = State::kStatusLine;
     return;
   }
-  headComplete_ = true;
-  keepBody_ = !IsRedirect();
+  head_complete_ = true;
+  keep_body_ = !IsRedirect();
 
   // A dropped body is bounded too, or it could be read for ever.
-  bodyReader_ = BodyFraming(HttpBodyReader::ShortBody::kTakenAsReceived).AtMost(maxBody_);
-  state_ = bodyReader_.Done() ? State::kDone : bodyReader_.Failed() ? State::kFailed : State::kBody;
+  body_reader_ = BodyFraming(HttpBodyReader::ShortBody::kTakenAsReceived).AtMost(max_body_);
+  state_ = body_reader_.Done() ? State::kDone : body_reader_.Failed() ? State::kFailed : State::kBody;
 }
 
 HttpBodyReader HttpReplyReader::BodyFraming(HttpBodyReader::ShortBody whenShort) const {

@@ -25,7 +25,7 @@ namespace core {
 //   the connection. A close before the Content-Length is reached ends the body
 //   with the bytes received until then; a close inside a chunked body fails.
 // - A redirect's body (IsRedirect) is read and dropped. A body, kept or
-//   dropped, of more than `maxBody` bytes fails the reply, as does a head
+//   dropped, of more than `max_body` bytes fails the reply, as does a head
 //   (status lines and headers, interim heads included) of more than kMaxHead
 //   bytes, so that a hostile server can neither exhaust memory nor keep its
 //   reader reading for ever.
@@ -34,7 +34,7 @@ class HttpReplyReader {
   static constexpr size_t kMaxBody = size_t{8} << 20;
   static constexpr size_t kMaxHead = size_t{256} << 10;
 
-  explicit HttpReplyReader(size_t maxBody = kMaxBody) : maxBody_(maxBody) {}
+  explicit HttpReplyReader(size_t max_body = kMaxBody) : max_body_(max_body) {}
 
   // Feeds the next received bytes. Bytes after the end of the reply are ignored.
   void Feed(std::string_view bytes);
@@ -47,7 +47,7 @@ class HttpReplyReader {
   void FeedEnd();
 
   // The status line and headers of the reply (not of a skipped 100) are read.
-  bool HeadComplete() const { return headComplete_; }
+  bool HeadComplete() const { return head_complete_; }
   bool Done() const { return state_ == State::kDone; }
   bool Failed() const { return state_ == State::kFailed; }
 
@@ -80,15 +80,15 @@ class HttpReplyReader {
   void OnHeadEnd();
   void Fail() { state_ = State::kFailed; }
 
-  size_t maxBody_;
+  size_t max_body_;
   State state_ = State::kStatusLine;
   std::string line_;
-  size_t headBytes_ = 0;
-  bool headComplete_ = false;
+  size_t head_bytes_ = 0;
+  bool head_complete_ = false;
   int status_ = 0;
   std::vector<std::pair<std::string, std::string>> headers_;
-  bool keepBody_ = true;
-  HttpBodyReader bodyReader_ = HttpBodyReader::None();
+  bool keep_body_ = true;
+  HttpBodyReader body_reader_ = HttpBodyReader::None();
   std::string body_;
 };
 

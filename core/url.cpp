@@ -104,14 +104,14 @@ std::optional<Url> ParseUrl(std::string_view raw) {
 
   std::string_view rest(text);
   rest.remove_prefix(prefix);
-  const size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
-  std::string_view authority = rest.substr(0, authorityEnd);
-  std::string_view tail = rest.substr(authorityEnd);
+  const size_t authority_end = std::min(rest.find_first_of("/?#"), rest.size());
+  std::string_view authority = rest.substr(0, authority_end);
+  std::string_view tail = rest.substr(authority_end);
 
   const size_t at = authority.rfind('@');
   if (at != std::string_view::npos) authority.remove_prefix(at + 1);
 
-  std::string_view portText;
+  std::string_view port_text;
   if (!authority.empty() && authority[0] == '[') {
     const size_t close = authority.find(']');
     if (close == std::string_view::npos) return std::nullopt;
@@ -120,24 +120,24 @@ std::optional<Url> ParseUrl(std::string_view raw) {
     std::string_view after = authority.substr(close + 1);
     if (!after.empty()) {
       if (after[0] != ':') return std::nullopt;
-      portText = after.substr(1);
+      port_text = after.substr(1);
     }
   } else {
     const size_t colon = authority.find(':');
     url.host = std::string(authority.substr(0, colon));
-    if (colon != std::string_view::npos) portText = authority.substr(colon + 1);
+    if (colon != std::string_view::npos) port_text = authority.substr(colon + 1);
   }
   if (url.host.empty()) return std::nullopt;
 
-  if (!portText.empty()) {
+  if (!port_text.empty()) {
     unsigned value = 0;
-    for (char c : portText) {
+    for (char c : port_text) {
       if (!IsDigit(c)) return std::nullopt;
       value = value * 10 + static_cast<unsigned>(c - '0');
       if (value > 65535) return std::nullopt;
     }
     if (value == 0) return std::nullopt;
-    url.port = std::string(portText);
+    url.port = std::string(port_text);
   }
 
   tail = tail.substr(0, tail.find('#'));
@@ -149,22 +149,22 @@ std::optional<Url> ParseUrl(std::string_view raw) {
   return url;
 }
 
-std::string ResolveLocation(const Url& base, std::string_view rawLocation) {
-  const std::string location = Slashed(rawLocation);
+std::string ResolveLocation(const Url& base, std::string_view raw_location) {
+  const std::string location = Slashed(raw_location);
   if (SchemePrefixLength(location) != 0) return location;
   if (location.compare(0, 2, "//") == 0) return base.scheme + ":" + location;
 
   const std::string origin = base.scheme + "://" + base.Authority();
   if (!location.empty() && location[0] == '/') return origin + location;
 
-  const std::string basePath = base.pathAndQuery.substr(0, base.pathAndQuery.find('?'));
+  const std::string base_path = base.pathAndQuery.substr(0, base.pathAndQuery.find('?'));
   if (location.empty() || location[0] == '#') return origin + base.pathAndQuery;
-  if (location[0] == '?') return origin + basePath + location;
+  if (location[0] == '?') return origin + base_path + location;
 
-  const size_t pathEnd = std::min(location.find_first_of("?#"), location.size());
-  const std::string folder = basePath.substr(0, basePath.rfind('/') + 1);
-  return origin + RemoveDotSegments(folder + location.substr(0, pathEnd)) +
-         location.substr(pathEnd);
+  const size_t path_end = std::min(location.find_first_of("?#"), location.size());
+  const std::string folder = base_path.substr(0, base_path.rfind('/') + 1);
+  return origin + RemoveDotSegments(folder + location.substr(0, path_end)) +
+         location.substr(path_end);
 }
 
 }  // namespace core

@@ -31,13 +31,13 @@ std::string FullPath(const std::string& path) {
 
 }  // namespace
 
-std::string GetIniString(const std::string& fileName, const std::string& section,
+std::string GetIniString(const std::string& file_name, const std::string& section,
                          const std::string& key) {
   std::string path;
-  if (IsFile(fileName)) {
-    path = FullPath(fileName);
+  if (IsFile(file_name)) {
+    path = FullPath(file_name);
   } else {
-    const std::string candidate = win::HostExeFolder() + fileName;
+    const std::string candidate = win::HostExeFolder() + file_name;
     if (!IsFile(candidate)) return kMissing;
     path = candidate;
   }

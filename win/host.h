@@ -19,12 +19,12 @@ extern std::string IniFileName;
 // Where the update window centres itself.
 extern THostRect HostRect;
 
-// The value of `key` in `section` of the language file `fileName` (at most
+// The value of `key` in `section` of the language file `file_name` (at most
 // 2047 bytes), or "???" when the file, the section or the key is missing or the
-// value is empty. `fileName` is used as it stands when it names an existing
+// value is empty. `file_name` is used as it stands when it names an existing
 // file (relative to the current folder), else it is looked up in the host
 // executable's folder.
-std::string GetIniString(const std::string& fileName, const std::string& section,
+std::string GetIniString(const std::string& file_name, const std::string& section,
                          const std::string& key);
 
 

@@ -21,8 +21,8 @@ constexpr uint64_t kMaxDroppedBody = core::HttpReplyReader::kMaxBody;
 // whether to stop.
 class Reader {
  public:
-  Reader(TcpConnection& connection, HttpReceiver& receiver, unsigned long sliceMs, std::string& buffer)
-      : connection_(connection), receiver_(receiver), sliceMs_(sliceMs), buffer_(buffer) {}
+  Reader(TcpConnection& connection, HttpReceiver& receiver, unsigned long slice_ms, std::string& buffer)
+      : connection_(connection), receiver_(receiver), slice_ms_(slice_ms), buffer_(buffer) {}
 
   // Waits up to `timeoutMs` for the next bytes; kNone with them in Data(),
   // kNone with closed() once the peer has closed its side.
@@ -32,7 +32,7 @@ class Reader {
       if (receiver_.StopRequested()) return HttpError::kStopped;
       const ULONGLONG now = GetTickCount64();
       if (now >= deadline) return HttpError::kTimedOut;
-      const unsigned long slice = static_cast<unsigned long>(std::min<ULONGLONG>(deadline - now, sliceMs_));
+      const unsigned long slice = static_cast<unsigned long>(std::min<ULONGLONG>(deadline - now, slice_ms_));
       size_t received = 0;
       const IoStatus status = connection_.Receive(buffer_.data(), buffer_.size(), &received, slice);
       receiver_.OnTick();
@@ -58,7 +58,7 @@ class Reader {
  private:
   TcpConnection& connection_;
   HttpReceiver& receiver_;
-  const unsigned long sliceMs_;
+  const unsigned long slice_ms_;
   std::string& buffer_;
   size_t size_ = 0;
   bool closed_ = false;
@@ -106,12 +106,12 @@ HttpError ReadBody(Reader& reader, core::HttpBodyReader& decoder, std::string_vi
 
 bool Fetchable(const core::Url& url, const HttpRules& rules) {
   if (url.IsHttp()) return true;
-  return !url.IsHttps() && rules.otherSchemesWithPort && !url.port.empty();
+  return !url.IsHttps() && rules.other_schemes_with_port && !url.port.empty();
 }
 
 bool IsRedirect(const core::HttpReplyReader& head, const HttpRules& rules) {
   const int status = head.Status();
-  return rules.locationMakesRedirect ? head.IsRedirect() : status >= 300 && status <= 399 && status != 304;
+  return rules.location_makes_redirect ? head.IsRedirect() : status >= 300 && status <= 399 && status != 304;
 }
 
 }  // namespace
@@ -133,31 +133,31 @@ HttpResult HttpGetStreamed(const std::string& url, HttpReceiver& receiver, const
     if (!address) return {HttpError::kResolve};
     if (receiver.StopRequested()) return {HttpError::kStopped};
     std::optional<TcpConnection> connection =
-        TcpConnection::Connect(*address, rules.timeouts.connectMs, [&] { return receiver.StopRequested(); });
+        TcpConnection::Connect(*address, rules.timeouts.connect_ms, [&] { return receiver.StopRequested(); });
     if (receiver.StopRequested()) return {HttpError::kStopped};
     if (!connection) return {HttpError::kConnect};
-    if (!connection->SendAll(core::BuildGetRequest(*target), rules.timeouts.readMs)) {
+    if (!connection->SendAll(core::BuildGetRequest(*target), rules.timeouts.read_ms)) {
       return {HttpError::kNetwork};
     }
 
-    Reader reader(*connection, receiver, rules.sliceMs, buffer);
+    Reader reader(*connection, receiver, rules.slice_ms, buffer);
     // Only the head goes through this reader; the body has a reader of its own.
     core::HttpReplyReader head(SIZE_MAX);
     std::string_view rest;
-    if (const HttpError error = ReadHead(reader, head, rules.timeouts.readMs, rest); error != HttpError::kNone) {
+    if (const HttpError error = ReadHead(reader, head, rules.timeouts.read_ms, rest); error != HttpError::kNone) {
       return {error};
     }
     const int status = head.Status();
 
     if (IsRedirect(head, rules)) {
-      if (++redirects > rules.maxRedirects) return {HttpError::kTooManyRedirects, status};
+      if (++redirects > rules.max_redirects) return {HttpError::kTooManyRedirects, status};
       const std::optional<std::string> location = head.Header("Location");
       if (!location) return {HttpError::kNoLocation, status};
-      if (rules.dropRedirectBody) {
+      if (rules.drop_redirect_body) {
         core::HttpBodyReader dropped =
             head.BodyFraming(core::HttpBodyReader::ShortBody::kTakenAsReceived).AtMost(kMaxDroppedBody);
         // Whatever goes wrong with the dropped body does not matter; a stop does.
-        if (ReadBody(reader, dropped, rest, rules.timeouts.redirectReadMs, nullptr) == HttpError::kStopped) {
+        if (ReadBody(reader, dropped, rest, rules.timeouts.redirect_read_ms, nullptr) == HttpError::kStopped) {
           return {HttpError::kStopped, status};
         }
       }
@@ -166,9 +166,9 @@ HttpResult HttpGetStreamed(const std::string& url, HttpReceiver& receiver, const
     }
 
     if (status < 200 || status > 299 || status == 204) return {HttpError::kStatus, status};
-    core::HttpBodyReader decoder = head.BodyFraming(rules.whenShort).AtMost(rules.maxBody);
+    core::HttpBodyReader decoder = head.BodyFraming(rules.whenShort).AtMost(rules.max_body);
     if (!receiver.OnBodyStart(decoder.DeclaredLength())) return {HttpError::kRefused, status};
-    return {ReadBody(reader, decoder, rest, rules.timeouts.readMs, &receiver), status};
+    return {ReadBody(reader, decoder, rest, rules.timeouts.read_ms, &receiver), status};
   }
 }
 

@@ -15,9 +15,9 @@
 namespace win {
 
 struct HttpTimeouts {
-  unsigned long connectMs = 5000;       // to establish each TCP connection
-  unsigned long readMs = 5000;          // for each wait for data of a reply
-  unsigned long redirectReadMs = 4000;  // for each wait while a redirect's body is dropped
+  unsigned long connect_ms = 5000;       // to establish each TCP connection
+  unsigned long read_ms = 5000;          // for each wait for data of a reply
+  unsigned long redirect_read_ms = 4000;  // for each wait while a redirect's body is dropped
 };
 
 // Redirects followed by the check's GET; the next one ends it with an empty body.
@@ -26,21 +26,21 @@ constexpr int kMaxFollowedRedirects = 14;
 // How a GET goes where its users differ; the defaults are the update check's.
 struct HttpRules {
   HttpTimeouts timeouts;
-  unsigned long sliceMs = 100;  // how often a wait asks whether to stop
+  unsigned long slice_ms = 100;  // how often a wait asks whether to stop
   // Redirects followed; the next one ends the GET with kTooManyRedirects.
-  int maxRedirects = kMaxFollowedRedirects;
+  int max_redirects = kMaxFollowedRedirects;
   // A URL of another scheme than http (https never) that names a port goes
   // out as plain HTTP; else it fails.
-  bool otherSchemesWithPort = true;
+  bool other_schemes_with_port = true;
   // A reply with a Location is a redirect whatever its status; else only a
   // 3xx other than 304 is.
-  bool locationMakesRedirect = true;
+  bool location_makes_redirect = true;
   // A redirect's body is read and dropped before the next GET (every wait up
-  // to redirectReadMs, whatever goes wrong ignored); else its connection is
+  // to redirect_read_ms, whatever goes wrong ignored); else its connection is
   // closed at once.
-  bool dropRedirectBody = true;
+  bool drop_redirect_body = true;
   // A final body longer than this fails.
-  uint64_t maxBody = core::HttpReplyReader::kMaxBody;
+  uint64_t max_body = core::HttpReplyReader::kMaxBody;
   // What a close before the declared Content-Length means for the final body.
   core::HttpBodyReader::ShortBody whenShort = core::HttpBodyReader::ShortBody::kTakenAsReceived;
 };
@@ -49,12 +49,12 @@ enum class HttpError {
   kNone,
   kBadUrl,            // unreadable, https, or a scheme the rules refuse (also a redirect's target)
   kResolve,           // the host has no address
-  kConnect,           // refused, or not connected within connectMs
-  kTimedOut,          // no data within readMs
+  kConnect,           // refused, or not connected within connect_ms
+  kTimedOut,          // no data within read_ms
   kNetwork,           // Winsock, sending or receiving failed
-  kBadReply,          // unreadable reply, a body that its framing or maxBody fails
+  kBadReply,          // unreadable reply, a body that its framing or max_body fails
   kNoLocation,        // a redirect that names nowhere to go
-  kTooManyRedirects,  // one redirect more than maxRedirects
+  kTooManyRedirects,  // one redirect more than max_redirects
   kStatus,            // a final status other than 2xx, or 204
   kRefused,           // the receiver turned the body down
   kStopped,           // the receiver asked to stop

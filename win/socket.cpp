@@ -17,7 +17,7 @@ timeval ToTimeval(unsigned long ms) {
 
 // One select() for `socket` in the read or the write set. A write wait watches
 // the error set too, since a failed non-blocking connect is reported there.
-IoStatus Wait(SOCKET socket, bool forWrite, unsigned long timeoutMs) {
+IoStatus Wait(SOCKET socket, bool for_write, unsigned long timeoutMs) {
   fd_set wanted;
   fd_set failed;
   FD_ZERO(&wanted);
@@ -25,11 +25,11 @@ IoStatus Wait(SOCKET socket, bool forWrite, unsigned long timeoutMs) {
   FD_SET(socket, &wanted);
   FD_SET(socket, &failed);
   timeval tv = ToTimeval(timeoutMs);
-  const int ready = forWrite ? select(0, nullptr, &wanted, &failed, &tv)
+  const int ready = for_write ? select(0, nullptr, &wanted, &failed, &tv)
                              : select(0, &wanted, nullptr, nullptr, &tv);
   if (ready == SOCKET_ERROR) return IoStatus::kError;
   if (ready == 0) return IoStatus::kTimedOut;
-  if (forWrite && FD_ISSET(socket, &failed)) return IoStatus::kError;
+  if (for_write && FD_ISSET(socket, &failed)) return IoStatus::kError;
   return IoStatus::kOk;
 }
 
@@ -83,8 +83,8 @@ std::optional<TcpConnection> TcpConnection::Connect(const SocketAddress& address
                                                     const std::function<bool()>& stopped) {
   UniqueSocket socket(::socket(address.storage.ss_family, SOCK_STREAM, IPPROTO_TCP));
   if (!socket) return std::nullopt;
-  u_long nonBlocking = 1;
-  if (ioctlsocket(socket.get(), FIONBIO, &nonBlocking) != 0) return std::nullopt;
+  u_long non_blocking = 1;
+  if (ioctlsocket(socket.get(), FIONBIO, &non_blocking) != 0) return std::nullopt;
 
   if (connect(socket.get(), reinterpret_cast<const sockaddr*>(&address.storage),
               address.length) != 0) {

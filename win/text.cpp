@@ -8,15 +8,15 @@
 namespace win {
 namespace {
 
-std::string WideTo(UINT codePage, std::u16string_view text) {
+std::string WideTo(UINT code_page, std::u16string_view text) {
   if (text.empty() || text.size() > INT_MAX) return std::string();
   const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
   const int length = static_cast<int>(text.size());
-  const int needed = WideCharToMultiByte(codePage, 0, wide, length, nullptr, 0, nullptr, nullptr);
+  const int needed = WideCharToMultiByte(code_page, 0, wide, length, nullptr, 0, nullptr, nullptr);
   if (needed <= 0) return std::string();
   std::string out(static_cast<size_t>(needed), '\0');
   const int written =
-      WideCharToMultiByte(codePage, 0, wide, length, out.data(), needed, nullptr, nullptr);
+      WideCharToMultiByte(code_page, 0, wide, length, out.data(), needed, nullptr, nullptr);
   out.resize(written > 0 ? static_cast<size_t>(written) : 0);
   return out;
 }
@@ -25,13 +25,13 @@ std::string WideTo(UINT codePage, std::u16string_view text) {
 
 std::string WideToAnsi(std::u16string_view text) { return WideTo(CP_ACP, text); }
 
-static std::u16string ToWide(UINT codePage, std::string_view text) {
+static std::u16string ToWide(UINT code_page, std::string_view text) {
   if (text.empty() || text.size() > INT_MAX) return std::u16string();
   const int length = static_cast<int>(text.size());
-  const int needed = MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
+  const int needed = MultiByteToWideChar(code_page, 0, text.data(), length, nullptr, 0);
   if (needed <= 0) return std::u16string();
   std::u16string out(static_cast<size_t>(needed), u'\0');
-  const int written = MultiByteToWideChar(codePage, 0, text.data(), length,
+  const int written = MultiByteToWideChar(code_page, 0, text.data(), length,
                                           reinterpret_cast<wchar_t*>(out.data()), needed);
   out.resize(written > 0 ? static_cast<size_t>(written) : 0);
   return out;

@@ -25,10 +25,10 @@ constexpr WPARAM kMoveByCaption = 0xF012;
 // behind the host, whose windows it disables while it is shown.
 ui::FormParams UnownedParams(ui::Form& /*owner*/) { return KorvaUpdateLayout().params; }
 
-// A text of the window's section, or `builtIn` where the language file has none.
-std::string WindowText(const char* key, const char* builtIn) {
+// A text of the window's section, or `built_in` where the language file has none.
+std::string WindowText(const char* key, const char* built_in) {
   std::string text = GetIniString(IniFileName, IniSection, key);
-  return text == kMissingText ? std::string(builtIn) : text;
+  return text == kMissingText ? std::string(built_in) : text;
 }
 
 }  // namespace

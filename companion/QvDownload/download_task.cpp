@@ -63,7 +63,7 @@ class DownloadTask::Receiver : public win::HttpReceiver {
   void OnConnecting() override { task_.SetPhase(Phase::kConnecting); }
 
   bool OnBodyStart(std::optional<uint64_t> total) override {
-    if (!file_.Create(task_.saveDir_)) return false;
+    if (!file_.Create(task_.save_dir_)) return false;
     {
       std::lock_guard<std::mutex> lock(task_.mutex_);
       task_.phase_ = Phase::kDownloading;
@@ -98,7 +98,7 @@ DownloadTask::DownloadTask(TNetDownHandle handle, TNetDownCallback callback, std
     : handle_(handle),
       callback_(callback),
       url_(std::move(url)),
-      saveDir_(std::move(saveDir)),
+      save_dir_(std::move(saveDir)),
       name_(core::InstallerFileName(url_)) {}
 
 bool DownloadTask::Start() {
@@ -121,7 +121,7 @@ bool DownloadTask::Start() {
   }
   start.release();  // the thread owns it now
   thread_.Reset(thread);
-  threadId_ = id;
+  thread_id_ = id;
   started_ = true;
   return true;
 }
@@ -146,7 +146,7 @@ void DownloadTask::Close() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     thread = thread_.get();
-    id = threadId_;
+    id = thread_id_;
   }
   // On the worker itself (a Close from inside the callback) there is nothing
   // to wait for: the thread ends as soon as the callback returns.
@@ -186,7 +186,7 @@ int32_t DownloadTask::Download() {
   // A stop asked for while the last bytes came still stops: the user who
   // confirmed the cancel must not get the installer all the same.
   if (stop_) return NETDOWN_ERROR_STOPPED;
-  if (!receiver.file().Commit(saveDir_ + name_)) return NETDOWN_ERROR_FILE;
+  if (!receiver.file().Commit(save_dir_ + name_)) return NETDOWN_ERROR_FILE;
   std::lock_guard<std::mutex> lock(mutex_);
   // Unknown until the end: the total is what came.
   if (!total_) total_ = done_;
@@ -210,17 +210,17 @@ void DownloadTask::MaybeReportProgress() {
     changes = changes_;
   }
   const ULONGLONG now = GetTickCount64();
-  if (progressReported_ && (changes == reportedChanges_ || now - lastProgress_ < kProgressGapMs)) return;
-  progressReported_ = true;
-  reportedChanges_ = changes;
-  lastProgress_ = now;
+  if (progress_reported_ && (changes == reported_changes_ || now - last_progress_ < kProgressGapMs)) return;
+  progress_reported_ = true;
+  reported_changes_ = changes;
+  last_progress_ = now;
   Report(NETDOWN_EVENT_PROGRESS, 0);
 }
 
-void DownloadTask::Report(int32_t eventKind, int32_t outcome) {
+void DownloadTask::Report(int32_t event_kind, int32_t outcome) {
   if (closed_ || callback_ == nullptr) return;
   TNetDownStatus status{};
-  status.EventKind = eventKind;
+  status.EventKind = event_kind;
   status.Outcome = outcome;
   status.Detail = 0;
   status.TaskHandle = static_cast<uint32_t>(handle_);

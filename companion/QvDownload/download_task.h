@@ -46,12 +46,12 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
   // Reports progress when the state has changed and the last report is old
   // enough (or there was none yet).
   void MaybeReportProgress();
-  void Report(int32_t eventKind, int32_t outcome);
+  void Report(int32_t event_kind, int32_t outcome);
 
   const TNetDownHandle handle_;
   const TNetDownCallback callback_;
   const std::string url_;
-  const std::string saveDir_;
+  const std::string save_dir_;
   const std::string name_;
 
   std::atomic<bool> stop_{false};
@@ -59,7 +59,7 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
 
   mutable std::mutex mutex_;  // guards everything below
   win::UniqueHandle thread_;
-  DWORD threadId_ = 0;
+  DWORD thread_id_ = 0;
   bool started_ = false;
   Phase phase_ = Phase::kOpened;
   uint64_t done_ = 0;
@@ -68,9 +68,9 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
   uint64_t changes_ = 0;  // counts every change that progress shows
 
   // Worker thread only.
-  uint64_t reportedChanges_ = 0;
-  ULONGLONG lastProgress_ = 0;
-  bool progressReported_ = false;
+  uint64_t reported_changes_ = 0;
+  ULONGLONG last_progress_ = 0;
+  bool progress_reported_ = false;
 };
 
 }  // namespace qvdown

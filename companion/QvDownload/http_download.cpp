@@ -8,13 +8,13 @@ namespace {
 
 win::HttpRules DownloadRules() {
   win::HttpRules rules;
-  rules.maxRedirects = 5;
-  rules.otherSchemesWithPort = false;
-  rules.locationMakesRedirect = false;
+  rules.max_redirects = 5;
+  rules.other_schemes_with_port = false;
+  rules.location_makes_redirect = false;
   // A fresh connection per hop: the redirect's body is not read.
-  rules.dropRedirectBody = false;
+  rules.drop_redirect_body = false;
   // An installer may be of any size: it goes to a file, not to memory.
-  rules.maxBody = UINT64_MAX;
+  rules.max_body = UINT64_MAX;
   // A download cut short must never pass for a whole one.
   rules.whenShort = core::HttpBodyReader::ShortBody::kFails;
   return rules;

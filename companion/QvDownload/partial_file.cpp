@@ -8,7 +8,7 @@ bool PartialFile::Create(const std::string& folder) {
   char name[MAX_PATH + 1] = {};
   // GetTempFileNameA creates the file, so the name is ours alone.
   if (GetTempFileNameA(folder.c_str(), "qvd", 0, name) == 0) return false;
-  tempPath_ = name;
+  temp_path_ = name;
   file_.Reset(CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file_) {
@@ -29,22 +29,22 @@ bool PartialFile::Write(std::string_view bytes) {
   return true;
 }
 
-bool PartialFile::Commit(const std::string& finalPath) {
+bool PartialFile::Commit(const std::string& final_path) {
   if (!file_) return false;
   file_.Reset();
-  if (!MoveFileExA(tempPath_.c_str(), finalPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+  if (!MoveFileExA(temp_path_.c_str(), final_path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
     Discard();
     return false;
   }
-  tempPath_.clear();
+  temp_path_.clear();
   return true;
 }
 
 void PartialFile::Discard() {
   file_.Reset();
-  if (!tempPath_.empty()) {
-    DeleteFileA(tempPath_.c_str());
-    tempPath_.clear();
+  if (!temp_path_.empty()) {
+    DeleteFileA(temp_path_.c_str());
+    temp_path_.clear();
   }
 }
 

@@ -22,15 +22,15 @@ class PartialFile {
   // false when it cannot.
   bool Create(const std::string& folder);
   bool Write(std::string_view bytes);
-  // Closes the file and moves it to `finalPath`, replacing a file of that
+  // Closes the file and moves it to `final_path`, replacing a file of that
   // name; false (and the temporary file removed) when that fails.
-  bool Commit(const std::string& finalPath);
+  bool Commit(const std::string& final_path);
   // Closes and deletes the temporary file unless it was committed.
   void Discard();
 
  private:
   win::UniqueHandle file_;
-  std::string tempPath_;  // empty when there is nothing to clean up
+  std::string temp_path_;  // empty when there is nothing to clean up
 };
 
 }  // namespace qvdown

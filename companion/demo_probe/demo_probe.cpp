@@ -41,13 +41,13 @@ int Click(const char* className, int x, int y) {
   RECT r;
   GetWindowRect(window, &r);
   // Absolute input coordinates run from 0 to 65535 across the primary screen.
-  const int screenW = GetSystemMetrics(SM_CXSCREEN);
-  const int screenH = GetSystemMetrics(SM_CYSCREEN);
+  const int screen_w = GetSystemMetrics(SM_CXSCREEN);
+  const int screen_h = GetSystemMetrics(SM_CYSCREEN);
   INPUT inputs[3] = {};
   for (INPUT& input : inputs) {
     input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>(((r.left + x) * 65536LL + screenW / 2) / screenW);
-    input.mi.dy = static_cast<LONG>(((r.top + y) * 65536LL + screenH / 2) / screenH);
+    input.mi.dx = static_cast<LONG>(((r.left + x) * 65536LL + screen_w / 2) / screen_w);
+    input.mi.dy = static_cast<LONG>(((r.top + y) * 65536LL + screen_h / 2) / screen_h);
     input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
   }
   inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;

@@ -44,10 +44,10 @@ class StatusLog {
     return log;
   }
 
-  void Reset(std::function<void(const TNetDownStatus&)> onReport = nullptr) {
+  void Reset(std::function<void(const TNetDownStatus&)> on_report = nullptr) {
     std::lock_guard<std::mutex> lock(mutex_);
     reports_.clear();
-    onReport_ = std::move(onReport);
+    on_report_ = std::move(on_report);
   }
   std::vector<Report> Reports() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -70,7 +70,7 @@ class StatusLog {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       reports_.push_back({status, GetCurrentThreadId(), Clock::now()});
-      hook = onReport_;
+      hook = on_report_;
     }
     changed_.notify_all();
     if (hook) hook(status);
@@ -79,7 +79,7 @@ class StatusLog {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::vector<Report> reports_;
-  std::function<void(const TNetDownStatus&)> onReport_;
+  std::function<void(const TNetDownStatus&)> on_report_;
 };
 
 bool WaitUntil(const std::function<bool()>& done, unsigned ms) {
@@ -183,7 +183,7 @@ class DownloadLibrary : public ::testing::Test {
 struct SuccessCase {
   const char* name;
   const char* path;        // of the download URL
-  const char* savedAs;     // the file the folder must then hold
+  const char* saved_as;     // the file the folder must then hold
   size_t size;             // of the body
   // The connections' scripts for `body`.
   std::function<void(LoopbackServer&, const std::string& body)> serve;
@@ -273,8 +273,8 @@ TEST_F(DownloadLibrary, SavesTheWholeBodyUnderTheLastSegment) {
     EXPECT_EQ(statuses.back().EventKind, NETDOWN_EVENT_FINISHED);
     EXPECT_EQ(statuses.back().Outcome, NETDOWN_OUTCOME_SUCCESS);
 
-    EXPECT_EQ(folder.Files(), std::vector<std::string>{c.savedAs}) << "only the file, no leftovers";
-    EXPECT_TRUE(folder.Read(c.savedAs) == body) << "the file's bytes differ from the body";
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{c.saved_as}) << "only the file, no leftovers";
+    EXPECT_TRUE(folder.Read(c.saved_as) == body) << "the file's bytes differ from the body";
     for (const uint64_t sent : server.SentBytes()) EXPECT_LT(sent, uint64_t{32} << 20);
   }
 }

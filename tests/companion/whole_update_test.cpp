@@ -19,9 +19,9 @@ using qvtest::ExeFolder;
 using qvtest::ReadAll;
 using qvtest::TempFolder;
 
-std::string Description(const std::string& downloadUrl, int forced) {
+std::string Description(const std::string& download_url, int forced) {
   return "{\"Version\":\"2.0.0\",\"NeedUpdate\":\"0\",\"ForceUpdate\":\"" + std::to_string(forced) +
-         "\",\"NewVersionDes\":\"Faster.\",\"DownloadURL\":\"" + downloadUrl +
+         "\",\"NewVersionDes\":\"Faster.\",\"DownloadURL\":\"" + download_url +
          "\",\"Param\":\"/quiet /from=road\"}";
 }
 
@@ -128,13 +128,13 @@ class WholeUpdate : public ::testing::Test {
     installer_ = ReadAll(ExeFolder() + "sample_installer.exe");
     ASSERT_FALSE(installer_.empty()) << "sample_installer.exe beside the test";
   }
-  // Serves the description and then `installerReply`, starts the host and
+  // Serves the description and then `installer_reply`, starts the host and
   // chooses "Update Now" in its window.
   std::unique_ptr<Host> StartAndChooseUpdateNow(const TempFolder& folder, int forced,
-                                                const std::string& installerReply) {
+                                                const std::string& installer_reply) {
     server_.Expect(
         qvtest::Script::Reply(qvtest::HttpReply(200, Description(server_.Url("/files/setup.exe"), forced))));
-    server_.Expect(qvtest::Script::Reply(installerReply));
+    server_.Expect(qvtest::Script::Reply(installer_reply));
     auto host = std::make_unique<Host>(server_.Url("/update.json"), folder.path());
     EXPECT_TRUE(host->Started());
     if (host->Started()) {

@@ -18,7 +18,7 @@ struct BodyCase {
   Framing framing;
   uint64_t length;    // for the Content-Length framings
   std::string wire;   // the bytes after the head
-  bool closeAfter;    // the connection closes after the bytes
+  bool close_after;    // the connection closes after the bytes
   End end;
   std::string body;   // when done
 };
@@ -72,7 +72,7 @@ TEST(HttpBody, GivesTheSameBodyInAnyPieces) {
       for (size_t at = 0; at < c.wire.size(); at += piece) {
         reader.Feed(std::string_view(c.wire).substr(at, piece), &body);
       }
-      if (c.closeAfter) reader.FeedEnd();
+      if (c.close_after) reader.FeedEnd();
       EXPECT_EQ(EndOf(reader), c.end) << c.name << " in pieces of " << piece;
       if (c.end == End::kDone) {
         EXPECT_EQ(body, c.body) << c.name << " in pieces of " << piece;

@@ -150,7 +150,7 @@ TEST(BuildGetRequestTest, ExactBytes) {
 TEST(BuildGetRequestTest, RequestLineAndHost) {
   struct Case {
     const char* url;
-    const char* requestLine;
+    const char* request_line;
     const char* host;
   };
   const Case cases[] = {
@@ -166,7 +166,7 @@ TEST(BuildGetRequestTest, RequestLineAndHost) {
     const std::optional<core::Url> url = core::ParseUrl(c.url);
     ASSERT_TRUE(url) << c.url;
     const std::string request = core::BuildGetRequest(*url);
-    EXPECT_EQ(request.substr(0, request.find("\r\n")), c.requestLine) << c.url;
+    EXPECT_EQ(request.substr(0, request.find("\r\n")), c.request_line) << c.url;
     EXPECT_NE(request.find(std::string("\r\n") + c.host + "\r\n"), std::string::npos) << c.url;
   }
 }

@@ -13,12 +13,12 @@ namespace qvtest {
 
 class BoxAnswer {
  public:
-  // Starts looking at once; `answer` is IDYES, IDNO, IDOK, ... `beforeAnswer`
+  // Starts looking at once; `answer` is IDYES, IDNO, IDOK, ... `before_answer`
   // runs on the answering thread once the box is found, before the answer.
   BoxAnswer(std::string caption, int answer, DWORD timeoutMs = 10000,
-            std::function<void(HWND box)> beforeAnswer = nullptr)
-      : caption_(std::move(caption)), answer_(answer), timeoutMs_(timeoutMs),
-        beforeAnswer_(std::move(beforeAnswer)), thread_([this] { Run(); }) {}
+            std::function<void(HWND box)> before_answer = nullptr)
+      : caption_(std::move(caption)), answer_(answer), timeout_ms_(timeoutMs),
+        before_answer_(std::move(before_answer)), thread_([this] { Run(); }) {}
   ~BoxAnswer() { Join(); }
   BoxAnswer(const BoxAnswer&) = delete;
   BoxAnswer& operator=(const BoxAnswer&) = delete;
@@ -30,15 +30,15 @@ class BoxAnswer {
   bool Found() const { return found_; }
   const std::string& Text() const { return text_; }   // valid after Join()
   HWND Owner() const { return owner_; }                // valid after Join()
-  bool HasQuestionIcon() const { return questionIcon_; }
-  bool HasStopIcon() const { return stopIcon_; }
-  bool HasYesNoOnly() const { return yesNoOnly_; }
+  bool HasQuestionIcon() const { return question_icon_; }
+  bool HasStopIcon() const { return stop_icon_; }
+  bool HasYesNoOnly() const { return yes_no_only_; }
   bool HasOkOnly() const { return okOnly_; }
 
  private:
   void Run() {
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs_) {
+    while (GetTickCount() - start < timeout_ms_) {
       HWND box = Find();
       if (box) {
         char buf[1024] = {};
@@ -46,13 +46,13 @@ class BoxAnswer {
         GetDlgItemTextA(box, 0xFFFF, buf, sizeof buf);
         text_ = buf;
         owner_ = GetWindow(box, GW_OWNER);
-        questionIcon_ = HasIcon(box, LoadIconA(nullptr, MAKEINTRESOURCEA(32514)));  // IDI_QUESTION
-        stopIcon_ = HasIcon(box, LoadIconA(nullptr, MAKEINTRESOURCEA(32513)));      // IDI_HAND
-        yesNoOnly_ = GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO) && !GetDlgItem(box, IDOK) &&
+        question_icon_ = HasIcon(box, LoadIconA(nullptr, MAKEINTRESOURCEA(32514)));  // IDI_QUESTION
+        stop_icon_ = HasIcon(box, LoadIconA(nullptr, MAKEINTRESOURCEA(32513)));      // IDI_HAND
+        yes_no_only_ = GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO) && !GetDlgItem(box, IDOK) &&
                      !GetDlgItem(box, IDCANCEL);
         okOnly_ = GetDlgItem(box, IDOK) && !GetDlgItem(box, IDCANCEL) && !GetDlgItem(box, IDYES);
         found_ = true;
-        if (beforeAnswer_) beforeAnswer_(box);
+        if (before_answer_) before_answer_(box);
         PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED), 0);
         return;
       }
@@ -88,15 +88,15 @@ class BoxAnswer {
 
   std::string caption_;
   int answer_;
-  DWORD timeoutMs_;
+  DWORD timeout_ms_;
   std::atomic<bool> found_{false};
   std::string text_;
   HWND owner_ = nullptr;
-  bool questionIcon_ = false;
-  bool stopIcon_ = false;
-  bool yesNoOnly_ = false;
+  bool question_icon_ = false;
+  bool stop_icon_ = false;
+  bool yes_no_only_ = false;
   bool okOnly_ = false;
-  std::function<void(HWND)> beforeAnswer_;
+  std::function<void(HWND)> before_answer_;
   std::thread thread_;  // last: starts after the fields above are set
 };
 

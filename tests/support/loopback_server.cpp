@@ -72,11 +72,11 @@ LoopbackServer::LoopbackServer() {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
   int length = sizeof address;
-  u_long nonBlocking = 1;
+  u_long non_blocking = 1;
   if (bind(listener_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       listen(listener_.get(), SOMAXCONN) != 0 ||
       getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-      ioctlsocket(listener_.get(), FIONBIO, &nonBlocking) != 0) {
+      ioctlsocket(listener_.get(), FIONBIO, &non_blocking) != 0) {
     throw std::runtime_error("loopback server: cannot listen on 127.0.0.1");
   }
   port_ = ntohs(address.sin_port);
@@ -130,8 +130,8 @@ void LoopbackServer::AcceptLoop() {
     if (win::WaitReadable(listener_.get(), kSliceMs) != win::IoStatus::kOk) continue;
     win::UniqueSocket accepted(accept(listener_.get(), nullptr, nullptr));
     if (!accepted) continue;
-    u_long nonBlocking = 1;
-    ioctlsocket(accepted.get(), FIONBIO, &nonBlocking);
+    u_long non_blocking = 1;
+    ioctlsocket(accepted.get(), FIONBIO, &non_blocking);
 
     std::lock_guard<std::mutex> lock(mutex_);
     const size_t index = requests_.size();
@@ -150,7 +150,7 @@ void LoopbackServer::AcceptLoop() {
   }
 }
 
-bool LoopbackServer::Pump(SOCKET socket, size_t index, unsigned ms, bool untilHeadEnd) {
+bool LoopbackServer::Pump(SOCKET socket, size_t index, unsigned ms, bool until_head_end) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
   char buffer[4096];
   while (!stopping_) {
@@ -166,7 +166,7 @@ bool LoopbackServer::Pump(SOCKET socket, size_t index, unsigned ms, bool untilHe
         std::lock_guard<std::mutex> lock(mutex_);
         std::string& request = requests_[index];
         request.append(buffer, static_cast<size_t>(got));
-        if (untilHeadEnd && request.find("\r\n\r\n") != std::string::npos) return true;
+        if (until_head_end && request.find("\r\n\r\n") != std::string::npos) return true;
       }
     }
     if (left == 0) return true;

@@ -100,8 +100,8 @@ class LoopbackServer {
   void Serve(win::UniqueSocket socket, size_t index, Script script);
   // Reads what arrives on `socket` for up to `ms` into request `index`; returns
   // early when the peer closes (false) or the server stops (false), or, with
-  // `untilHeadEnd`, when the request head is complete (true).
-  bool Pump(SOCKET socket, size_t index, unsigned ms, bool untilHeadEnd);
+  // `until_head_end`, when the request head is complete (true).
+  bool Pump(SOCKET socket, size_t index, unsigned ms, bool until_head_end);
 
   win::WinsockSession winsock_;
   win::UniqueSocket listener_;

@@ -67,9 +67,9 @@ TEST_F(HttpGetTest, SendsExactlyTheRequestBytes) {
 
 struct RedirectCase {
   const char* name;
-  const char* firstPath;
-  std::string firstReply;  // "@" stands for this server's "127.0.0.1:port"
-  const char* secondTarget;
+  const char* first_path;
+  std::string first_reply;  // "@" stands for this server's "127.0.0.1:port"
+  const char* second_target;
 };
 
 const RedirectCase kRedirectCases[] = {
@@ -94,15 +94,15 @@ class HttpGetRedirectTest : public HttpGetTest,
 
 TEST_P(HttpGetRedirectTest, FollowsWithANewGet) {
   const RedirectCase& c = GetParam();
-  std::string first = c.firstReply;
+  std::string first = c.first_reply;
   for (size_t at; (at = first.find('@')) != std::string::npos;) first.replace(at, 1, Host());
   server_.Expect(Script::Reply(first));
   server_.Expect(Script::Reply(HttpReply(200, "{\"final\":true}")));
 
-  EXPECT_EQ(win::HttpGet(server_.Url(c.firstPath), kQuick), "{\"final\":true}");
+  EXPECT_EQ(win::HttpGet(server_.Url(c.first_path), kQuick), "{\"final\":true}");
   const std::vector<std::string> requests = server_.Requests();
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[1], ExpectedRequest(c.secondTarget, Host()));
+  EXPECT_EQ(requests[1], ExpectedRequest(c.second_target, Host()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HttpGetRedirectTest, ::testing::ValuesIn(kRedirectCases),
@@ -112,13 +112,13 @@ INSTANTIATE_TEST_SUITE_P(Table, HttpGetRedirectTest, ::testing::ValuesIn(kRedire
 
 TEST_F(HttpGetTest, RedirectToAnotherHostNamesItInHost) {
   LoopbackServer other;
-  const std::string otherHost = "localhost:" + std::to_string(other.port());
-  server_.Expect(Script::Reply(HttpReply(301, "", "Location: http://" + otherHost + "/x\r\n")));
+  const std::string other_host = "localhost:" + std::to_string(other.port());
+  server_.Expect(Script::Reply(HttpReply(301, "", "Location: http://" + other_host + "/x\r\n")));
   other.Expect(Script::Reply(HttpReply(200, "{}")));
 
   EXPECT_EQ(win::HttpGet(server_.Url("/a"), kQuick), "{}");
   ASSERT_EQ(other.Requests().size(), 1u);
-  EXPECT_EQ(other.Requests()[0], ExpectedRequest("/x", otherHost));
+  EXPECT_EQ(other.Requests()[0], ExpectedRequest("/x", other_host));
 }
 
 TEST_F(HttpGetTest, FollowsFourteenRedirectsButNotFifteen) {
@@ -258,8 +258,8 @@ TEST_F(HttpGetTest, FailsWithoutConnecting) {
 }
 
 TEST_F(HttpGetTest, RedirectToHttpsFailsWithoutConnecting) {
-  const std::string toHttps = "Location: https://127.0.0.1:" + Port() + "/secure\r\n";
-  server_.Expect(Script::Reply(HttpReply(301, "", toHttps)));
+  const std::string to_https = "Location: https://127.0.0.1:" + Port() + "/secure\r\n";
+  server_.Expect(Script::Reply(HttpReply(301, "", to_https)));
   server_.Expect(Script::Reply(HttpReply(200, "{}")));
   EXPECT_EQ(win::HttpGet(server_.Url("/a"), kQuick), std::nullopt);
   EXPECT_FALSE(server_.WaitForConnections(2, 200)) << "no request after a redirect to https";
@@ -283,8 +283,8 @@ TEST_F(HttpGetTest, DropsAStalledRedirectBodyAfterItsOwnTimeOut) {
 TEST_F(HttpGetTest, EndlessRepliesEndAfterABoundedAmountOfData) {
   const std::string piece(64 * 1024, 'x');
   const size_t kPieces = 4096;
-  std::string interimHeads;
-  while (interimHeads.size() < piece.size()) interimHeads += "HTTP/1.1 100 Continue\r\n\r\n";
+  std::string interim_heads;
+  while (interim_heads.size() < piece.size()) interim_heads += "HTTP/1.1 100 Continue\r\n\r\n";
   std::string chunk = "10000\r\n" + piece + "\r\n";
   struct Case {
     const char* name;
@@ -306,7 +306,7 @@ TEST_F(HttpGetTest, EndlessRepliesEndAfterABoundedAmountOfData) {
            .SendRepeated(piece, kPieces),
        "{}"},
       // Interim heads count toward the limit of the head.
-      {"InterimHeads", Script().SendRepeated(interimHeads, kPieces), std::nullopt},
+      {"InterimHeads", Script().SendRepeated(interim_heads, kPieces), std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -322,12 +322,12 @@ TEST_F(HttpGetTest, EndlessRepliesEndAfterABoundedAmountOfData) {
 }
 
 TEST_F(HttpGetTest, RefusedConnectionFails) {
-  unsigned short closedPort;
+  unsigned short closed_port;
   {
     LoopbackServer gone;
-    closedPort = gone.port();
+    closed_port = gone.port();
   }
-  EXPECT_EQ(win::HttpGet("http://127.0.0.1:" + std::to_string(closedPort) + "/", kQuick),
+  EXPECT_EQ(win::HttpGet("http://127.0.0.1:" + std::to_string(closed_port) + "/", kQuick),
             std::nullopt);
 }
 

@@ -38,12 +38,12 @@ class CloseTest : public WindowTest {
   }
   // Puts the download state in place once the window is shown (the show
   // resets it) and routes stops to the recorder.
-  ModalDriver::Step Prepare(TLongBool downloading, int32_t handle, int32_t force, bool recordStops = true) {
+  ModalDriver::Step Prepare(TLongBool downloading, int32_t handle, int32_t force, bool record_stops = true) {
     return [=] {
       W().Downloading = downloading;
       W().DownloadHandle = handle;
       W().UpdateInfo.ForceUpdate = force;
-      if (recordStops) NetDown_Stop = RecordStop;
+      if (record_stops) NetDown_Stop = RecordStop;
     };
   }
 };
@@ -57,7 +57,7 @@ struct CloseCase {
   int32_t force;
   int answer;  // IDYES / IDNO for the box; 0: no box may appear
   int clicks;
-  int stopsExpected;
+  int stops_expected;
   bool closes;
 };
 
@@ -77,7 +77,7 @@ TEST_P(CloseButton, AsksWhereItMustAndActsOnTheAnswer) {
   }
   ShowWith(steps);
   EXPECT_EQ(boxes, c.answer ? c.clicks : 0);
-  EXPECT_EQ(stops, std::vector<int32_t>(c.stopsExpected, c.handle));
+  EXPECT_EQ(stops, std::vector<int32_t>(c.stops_expected, c.handle));
   EXPECT_EQ(!Driver().OutlivedSteps(), c.closes);
   EXPECT_EQ(Driver().StepsRun(), steps.size());
 }
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct BoxCase {
   const char* label;
-  const char* languageFile;
+  const char* language_file;
   const char* text;
   const char* caption;
 };
@@ -110,11 +110,11 @@ class ConfirmationBox : public CloseTest, public testing::WithParamInterface<Box
 
 TEST_P(ConfirmationBox, ShowsTheCancelTextUnderTheTitle) {
   const BoxCase& c = GetParam();
-  LanguageFile file(c.languageFile);
+  LanguageFile file(c.language_file);
   IniFileName = file.Path();
   std::string text;
   HWND owner = nullptr;
-  bool question = false, yesNo = false, found = false;
+  bool question = false, yes_no = false, found = false;
   ShowWith({Prepare(0, 0, 1), [&] {
               BoxAnswer answer(c.caption, IDNO);
               ClickWithMouse(*W().btnCloseFrm);
@@ -123,13 +123,13 @@ TEST_P(ConfirmationBox, ShowsTheCancelTextUnderTheTitle) {
               text = answer.Text();
               owner = answer.Owner();
               question = answer.HasQuestionIcon();
-              yesNo = answer.HasYesNoOnly();
+              yes_no = answer.HasYesNoOnly();
             }});
   ASSERT_TRUE(found) << "no box captioned " << c.caption;
   EXPECT_EQ(text, c.text);
   EXPECT_EQ(owner, W().Handle());
   EXPECT_TRUE(question);
-  EXPECT_TRUE(yesNo);
+  EXPECT_TRUE(yes_no);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(ForcedOrNot, CloseWithoutQuestion, testing::Values(0, 1
 struct StopCase {
   TLongBool downloading;
   int32_t handle;
-  size_t stopsExpected;
+  size_t stops_expected;
 };
 
 class StopButton : public CloseTest, public testing::WithParamInterface<StopCase> {};
@@ -210,7 +210,7 @@ TEST_P(StopButton, StopsARunningDownloadWithoutAsking) {
     asked = answer.Found();
   }});
   EXPECT_FALSE(asked);
-  EXPECT_EQ(stops.size(), c.stopsExpected);
+  EXPECT_EQ(stops.size(), c.stops_expected);
   EXPECT_TRUE(Driver().OutlivedSteps());
 }
 

@@ -33,12 +33,12 @@ class ModalDriver {
   ui::ModalEnd Run(DWORD timeoutMs = 15000) {
     current_ = this;
     started_ = GetTickCount();
-    timeoutMs_ = timeoutMs;
+    timeout_ms_ = timeoutMs;
     const UINT_PTR timer = SetTimer(nullptr, 0, 15, &ModalDriver::Tick);
     const ui::ModalEnd end = form_.ShowModal();
     KillTimer(nullptr, timer);
     current_ = nullptr;
-    EXPECT_FALSE(timedOut_) << "the window did not close in time";
+    EXPECT_FALSE(timed_out_) << "the window did not close in time";
     return end;
   }
 
@@ -52,8 +52,8 @@ class ModalDriver {
     ModalDriver* self = current_;
     if (!self || self->busy_ || !self->form_.Visible()) return;
     self->busy_ = true;
-    if (GetTickCount() - self->started_ > self->timeoutMs_) {
-      self->timedOut_ = true;
+    if (GetTickCount() - self->started_ > self->timeout_ms_) {
+      self->timed_out_ = true;
       CloseBoxes();
       self->form_.Close();
     } else if (self->next_ < self->steps_.size()) {
@@ -80,9 +80,9 @@ class ModalDriver {
   size_t next_ = 0;
   bool busy_ = false;
   bool outlived_ = false;
-  bool timedOut_ = false;
+  bool timed_out_ = false;
   DWORD started_ = 0;
-  DWORD timeoutMs_ = 0;
+  DWORD timeout_ms_ = 0;
 };
 
 // A language file in the temporary folder, removed again; empty content = no file.
@@ -144,9 +144,9 @@ class WindowTest : public testing::Test {
     SetWindowPos(W().Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetActiveWindow(W().Handle());
   }
-  ui::ModalEnd ShowWith(std::vector<ModalDriver::Step> steps, ModalDriver** driverOut = nullptr) {
+  ui::ModalEnd ShowWith(std::vector<ModalDriver::Step> steps, ModalDriver** driver_out = nullptr) {
     driver_ = std::make_unique<ModalDriver>(*window_, std::move(steps));
-    if (driverOut) *driverOut = driver_.get();
+    if (driver_out) *driver_out = driver_.get();
     return driver_->Run();
   }
   ModalDriver& Driver() { return *driver_; }

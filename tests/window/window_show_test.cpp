@@ -85,21 +85,21 @@ INSTANTIATE_TEST_SUITE_P(ForcedOrNot, OfferView, testing::Values(0, 1));
 
 struct TextCase {
   const char* label;
-  const char* languageFile;  // "" = no file
+  const char* language_file;  // "" = no file
   const char* version;
   const char* title;
   const char* button;
   const char* tip;
-  const char* newVersion;
-  const char* oldVersion;
-  bool oldPastEdge;  // the current version is pushed past the window's edge
+  const char* new_version;
+  const char* old_version;
+  bool old_past_edge;  // the current version is pushed past the window's edge
 };
 
 class WindowTexts : public WindowTest, public testing::WithParamInterface<TextCase> {};
 
 TEST_P(WindowTexts, ComeFromTheLanguageFileOrBuiltIn) {
   const TextCase& c = GetParam();
-  LanguageFile file(c.languageFile);
+  LanguageFile file(c.language_file);
   IniFileName = file.Path();
   W().UpdateInfo.Version = c.version;
   W().CurrentVersion = "0";
@@ -109,13 +109,13 @@ TEST_P(WindowTexts, ComeFromTheLanguageFileOrBuiltIn) {
     EXPECT_EQ(w.Caption(), c.title);
     EXPECT_EQ(w.btnUpdate->Caption(), c.button);
     EXPECT_EQ(w.lblDownloadTip->Caption(), c.tip);
-    EXPECT_EQ(w.lblNewVersion->Caption(), c.newVersion);
-    EXPECT_EQ(w.lblOldVersion->Caption(), c.oldVersion);
+    EXPECT_EQ(w.lblNewVersion->Caption(), c.new_version);
+    EXPECT_EQ(w.lblOldVersion->Caption(), c.old_version);
     // The current version follows the new one at 15 pixels, on the same line.
     EXPECT_GT(w.lblNewVersion->Width(), 0);
     EXPECT_EQ(w.lblOldVersion->Left(), w.lblNewVersion->Left() + w.lblNewVersion->Width() + 15);
     EXPECT_EQ(w.lblOldVersion->Top(), 47);
-    EXPECT_EQ(w.lblOldVersion->Left() > 420, c.oldPastEdge);
+    EXPECT_EQ(w.lblOldVersion->Left() > 420, c.old_past_edge);
   }});
 }
 
@@ -237,13 +237,13 @@ class MoveSpy {
     target_ = target;
     moves_ = 0;
     entered_ = 0;
-    capturedAtMove_ = false;
+    captured_at_move_ = false;
     hook_ = SetWindowsHookExA(WH_CALLWNDPROC, Proc, nullptr, GetCurrentThreadId());
   }
   ~MoveSpy() { UnhookWindowsHookEx(hook_); }
   int Moves() const { return moves_; }
   int MoveLoops() const { return entered_; }
-  bool CapturedAtMove() const { return capturedAtMove_; }
+  bool CapturedAtMove() const { return captured_at_move_; }
 
  private:
   static LRESULT CALLBACK Proc(int code, WPARAM wp, LPARAM lp) {
@@ -251,7 +251,7 @@ class MoveSpy {
     if (code == HC_ACTION && m->hwnd == target_) {
       if (m->message == WM_SYSCOMMAND && m->wParam == 0xF012) {
         ++moves_;
-        capturedAtMove_ = GetCapture() != nullptr;
+        captured_at_move_ = GetCapture() != nullptr;
       }
       if (m->message == WM_ENTERSIZEMOVE) {
         ++entered_;
@@ -264,7 +264,7 @@ class MoveSpy {
   static inline HWND target_ = nullptr;
   static inline int moves_ = 0;
   static inline int entered_ = 0;
-  static inline bool capturedAtMove_ = false;
+  static inline bool captured_at_move_ = false;
 };
 
 struct PressCase {
@@ -272,7 +272,7 @@ struct PressCase {
   const char* control;  // press at its centre; null: at `x`, `y`
   int x, y;
   UINT down;            // WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN
-  bool downloadView;    // the download view's pictures and panel shown
+  bool download_view;    // the download view's pictures and panel shown
   bool moves;
 };
 
@@ -296,7 +296,7 @@ TEST_P(WindowDrag, OnlyThePicturesAndTheTitleMoveTheWindow) {
   RECT before{}, after{};
   ShowWith({[&] {
     TfrmKorvaUpdate& w = W();
-    if (c.downloadView) {
+    if (c.download_view) {
       w.pnDownload->Show();
       w.Image2->Show();
       w.Image1->Hide();
