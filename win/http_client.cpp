@@ -24,10 +24,10 @@ class Reader {
   Reader(TcpConnection& connection, HttpReceiver& receiver, unsigned long slice_ms, std::string& buffer)
       : connection_(connection), receiver_(receiver), slice_ms_(slice_ms), buffer_(buffer) {}
 
-  // Waits up to `timeoutMs` for the next bytes; kNone with them in Data(),
+  // Waits up to `timeout_ms` for the next bytes; kNone with them in Data(),
   // kNone with closed() once the peer has closed its side.
-  HttpError Next(unsigned long timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  HttpError Next(unsigned long timeout_ms) {
+    const ULONGLONG deadline = GetTickCount64() + timeout_ms;
     for (;;) {
       if (receiver_.StopRequested()) return HttpError::kStopped;
       const ULONGLONG now = GetTickCount64();
@@ -66,10 +66,10 @@ class Reader {
 
 // Reads the reply's head; the bytes after it, the start of the body, are left
 // in `rest`.
-HttpError ReadHead(Reader& reader, core::HttpReplyReader& head, unsigned long timeoutMs,
+HttpError ReadHead(Reader& reader, core::HttpReplyReader& head, unsigned long timeout_ms,
                    std::string_view& rest) {
   for (;;) {
-    if (const HttpError error = reader.Next(timeoutMs); error != HttpError::kNone) return error;
+    if (const HttpError error = reader.Next(timeout_ms); error != HttpError::kNone) return error;
     if (reader.closed()) return HttpError::kBadReply;
     const std::string_view data = reader.Data();
     const size_t taken = head.FeedHead(data);
@@ -84,7 +84,7 @@ HttpError ReadHead(Reader& reader, core::HttpReplyReader& head, unsigned long ti
 // Reads the body that `decoder` frames, `first` its first bytes, and hands
 // it to `receiver`, or drops it when there is none.
 HttpError ReadBody(Reader& reader, core::HttpBodyReader& decoder, std::string_view first,
-                   unsigned long timeoutMs, HttpReceiver* receiver) {
+                   unsigned long timeout_ms, HttpReceiver* receiver) {
   std::string body;
   std::string_view bytes = first;
   for (;;) {
@@ -95,7 +95,7 @@ HttpError ReadBody(Reader& reader, core::HttpBodyReader& decoder, std::string_vi
     }
     if (decoder.Failed()) return HttpError::kBadReply;
     if (decoder.Done()) return HttpError::kNone;
-    if (const HttpError error = reader.Next(timeoutMs); error != HttpError::kNone) return error;
+    if (const HttpError error = reader.Next(timeout_ms); error != HttpError::kNone) return error;
     if (reader.closed()) {
       decoder.FeedEnd();
       return decoder.Done() ? HttpError::kNone : HttpError::kBadReply;

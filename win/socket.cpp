@@ -17,14 +17,14 @@ timeval ToTimeval(unsigned long ms) {
 
 // One select() for `socket` in the read or the write set. A write wait watches
 // the error set too, since a failed non-blocking connect is reported there.
-IoStatus Wait(SOCKET socket, bool for_write, unsigned long timeoutMs) {
+IoStatus Wait(SOCKET socket, bool for_write, unsigned long timeout_ms) {
   fd_set wanted;
   fd_set failed;
   FD_ZERO(&wanted);
   FD_ZERO(&failed);
   FD_SET(socket, &wanted);
   FD_SET(socket, &failed);
-  timeval tv = ToTimeval(timeoutMs);
+  timeval tv = ToTimeval(timeout_ms);
   const int ready = for_write ? select(0, nullptr, &wanted, &failed, &tv)
                              : select(0, &wanted, nullptr, nullptr, &tv);
   if (ready == SOCKET_ERROR) return IoStatus::kError;
@@ -70,16 +70,16 @@ std::optional<SocketAddress> ResolveHost(const std::string& host, bool ipv6Liter
   return address;
 }
 
-IoStatus WaitReadable(SOCKET socket, unsigned long timeoutMs) {
-  return Wait(socket, false, timeoutMs);
+IoStatus WaitReadable(SOCKET socket, unsigned long timeout_ms) {
+  return Wait(socket, false, timeout_ms);
 }
 
-IoStatus WaitWritable(SOCKET socket, unsigned long timeoutMs) {
-  return Wait(socket, true, timeoutMs);
+IoStatus WaitWritable(SOCKET socket, unsigned long timeout_ms) {
+  return Wait(socket, true, timeout_ms);
 }
 
 std::optional<TcpConnection> TcpConnection::Connect(const SocketAddress& address,
-                                                    unsigned long timeoutMs,
+                                                    unsigned long timeout_ms,
                                                     const std::function<bool()>& stopped) {
   UniqueSocket socket(::socket(address.storage.ss_family, SOCK_STREAM, IPPROTO_TCP));
   if (!socket) return std::nullopt;
@@ -93,11 +93,11 @@ std::optional<TcpConnection> TcpConnection::Connect(const SocketAddress& address
     // does not wait out the whole time-out.
     constexpr unsigned long kSliceMs = 100;
     for (unsigned long waited = 0;;) {
-      const unsigned long slice = stopped ? std::min(kSliceMs, timeoutMs - waited) : timeoutMs;
+      const unsigned long slice = stopped ? std::min(kSliceMs, timeout_ms - waited) : timeout_ms;
       const IoStatus status = WaitWritable(socket.get(), slice);
       if (status == IoStatus::kOk) break;
       waited += slice;
-      if (status != IoStatus::kTimedOut || waited >= timeoutMs || (stopped && stopped())) return std::nullopt;
+      if (status != IoStatus::kTimedOut || waited >= timeout_ms || (stopped && stopped())) return std::nullopt;
     }
     int error = 0;
     int length = sizeof error;
@@ -110,13 +110,13 @@ std::optional<TcpConnection> TcpConnection::Connect(const SocketAddress& address
   return TcpConnection(std::move(socket));
 }
 
-bool TcpConnection::SendAll(std::string_view bytes, unsigned long timeoutMs) {
+bool TcpConnection::SendAll(std::string_view bytes, unsigned long timeout_ms) {
   while (!bytes.empty()) {
     const int chunk = static_cast<int>(bytes.size() > INT_MAX ? INT_MAX : bytes.size());
     const int sent = send(socket_.get(), bytes.data(), chunk, 0);
     if (sent == SOCKET_ERROR) {
       if (WSAGetLastError() != WSAEWOULDBLOCK) return false;
-      if (WaitWritable(socket_.get(), timeoutMs) != IoStatus::kOk) return false;
+      if (WaitWritable(socket_.get(), timeout_ms) != IoStatus::kOk) return false;
       continue;
     }
     bytes.remove_prefix(static_cast<size_t>(sent));
@@ -125,7 +125,7 @@ bool TcpConnection::SendAll(std::string_view bytes, unsigned long timeoutMs) {
 }
 
 IoStatus TcpConnection::Receive(char* buffer, size_t capacity, size_t* received,
-                                unsigned long timeoutMs) {
+                                unsigned long timeout_ms) {
   *received = 0;
   const int size = static_cast<int>(capacity > INT_MAX ? INT_MAX : capacity);
   for (;;) {
@@ -136,7 +136,7 @@ IoStatus TcpConnection::Receive(char* buffer, size_t capacity, size_t* received,
     }
     if (got == 0) return IoStatus::kClosed;
     if (WSAGetLastError() != WSAEWOULDBLOCK) return IoStatus::kError;
-    const IoStatus wait = WaitReadable(socket_.get(), timeoutMs);
+    const IoStatus wait = WaitReadable(socket_.get(), timeout_ms);
     if (wait != IoStatus::kOk) return wait;
   }
 }

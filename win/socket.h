@@ -48,10 +48,10 @@ std::optional<SocketAddress> ResolveHost(const std::string& host, bool ipv6Liter
 
 enum class IoStatus { kOk, kClosed, kTimedOut, kError };
 
-// `socket` waits up to `timeoutMs` to become readable (or writable). A wait
+// `socket` waits up to `timeout_ms` to become readable (or writable). A wait
 // with a time-out of 0 only polls.
-IoStatus WaitReadable(SOCKET socket, unsigned long timeoutMs);
-IoStatus WaitWritable(SOCKET socket, unsigned long timeoutMs);
+IoStatus WaitReadable(SOCKET socket, unsigned long timeout_ms);
+IoStatus WaitWritable(SOCKET socket, unsigned long timeout_ms);
 
 // A connected, non-blocking TCP socket whose every wait is bounded.
 class TcpConnection {
@@ -59,15 +59,15 @@ class TcpConnection {
   // nullopt when the connection is refused or not established in time, or
   // when `stopped` (looked at a few times a second) says to give up.
   static std::optional<TcpConnection> Connect(const SocketAddress& address,
-                                              unsigned long timeoutMs,
+                                              unsigned long timeout_ms,
                                               const std::function<bool()>& stopped = nullptr);
 
-  // Sends all of `bytes`, waiting at most `timeoutMs` each time the send
+  // Sends all of `bytes`, waiting at most `timeout_ms` each time the send
   // buffer is full.
-  bool SendAll(std::string_view bytes, unsigned long timeoutMs);
-  // Waits at most `timeoutMs` for data. kOk with `*received` > 0, kClosed when
+  bool SendAll(std::string_view bytes, unsigned long timeout_ms);
+  // Waits at most `timeout_ms` for data. kOk with `*received` > 0, kClosed when
   // the peer has closed its side, kTimedOut, or kError (reset, network error).
-  IoStatus Receive(char* buffer, size_t capacity, size_t* received, unsigned long timeoutMs);
+  IoStatus Receive(char* buffer, size_t capacity, size_t* received, unsigned long timeout_ms);
 
  private:
   explicit TcpConnection(UniqueSocket socket) : socket_(std::move(socket)) {}

@@ -94,11 +94,11 @@ class DownloadTask::Receiver : public win::HttpReceiver {
 };
 
 DownloadTask::DownloadTask(TNetDownHandle handle, TNetDownCallback callback, std::string url,
-                           std::string saveDir)
+                           std::string save_dir)
     : handle_(handle),
       callback_(callback),
       url_(std::move(url)),
-      save_dir_(std::move(saveDir)),
+      save_dir_(std::move(save_dir)),
       name_(core::InstallerFileName(url_)) {}
 
 bool DownloadTask::Start() {

@@ -18,7 +18,7 @@ namespace qvdown {
 
 class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
  public:
-  DownloadTask(TNetDownHandle handle, TNetDownCallback callback, std::string url, std::string saveDir);
+  DownloadTask(TNetDownHandle handle, TNetDownCallback callback, std::string url, std::string save_dir);
   ~DownloadTask() = default;
   DownloadTask(const DownloadTask&) = delete;
   DownloadTask& operator=(const DownloadTask&) = delete;

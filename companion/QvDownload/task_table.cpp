@@ -12,13 +12,13 @@ std::atomic<TaskTable*> g_table{nullptr};
 
 }  // namespace
 
-TNetDownHandle TaskTable::Open(TNetDownCallback callback, std::string url, std::string saveDir) {
+TNetDownHandle TaskTable::Open(TNetDownCallback callback, std::string url, std::string save_dir) {
   std::lock_guard<std::mutex> lock(mutex_);
   // Handles count up and, after a wrap, skip 0 and any still open.
   for (size_t tries = 0; tries <= tasks_.size(); ++tries) {
     const TNetDownHandle handle = static_cast<TNetDownHandle>(++last_);
     if (handle == 0 || tasks_.count(handle) != 0) continue;
-    tasks_.emplace(handle, std::make_shared<DownloadTask>(handle, callback, std::move(url), std::move(saveDir)));
+    tasks_.emplace(handle, std::make_shared<DownloadTask>(handle, callback, std::move(url), std::move(save_dir)));
     return handle;
   }
   return 0;

@@ -14,7 +14,7 @@ namespace qvdown {
 class TaskTable {
  public:
   // Makes a task under a fresh handle (non-zero, not in use); 0 when none is left.
-  TNetDownHandle Open(TNetDownCallback callback, std::string url, std::string saveDir);
+  TNetDownHandle Open(TNetDownCallback callback, std::string url, std::string save_dir);
   // The task of `handle`, or null.
   std::shared_ptr<DownloadTask> Find(TNetDownHandle handle) const;
   // Takes the task of `handle` out of the table; null when there is none.

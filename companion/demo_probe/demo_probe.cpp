@@ -14,15 +14,15 @@
 
 namespace {
 
-HWND FindVisible(const char* className) {
-  HWND window = FindWindowA(className, nullptr);
+HWND FindVisible(const char* class_name) {
+  HWND window = FindWindowA(class_name, nullptr);
   return window != nullptr && IsWindowVisible(window) ? window : nullptr;
 }
 
-int Wait(const char* className, double seconds, int width, int height) {
+int Wait(const char* class_name, double seconds, int width, int height) {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
   for (;;) {
-    if (HWND window = FindVisible(className)) {
+    if (HWND window = FindVisible(class_name)) {
       RECT r;
       GetWindowRect(window, &r);
       if (width <= 0 || (r.right - r.left == width && r.bottom - r.top == height)) {
@@ -35,8 +35,8 @@ int Wait(const char* className, double seconds, int width, int height) {
   }
 }
 
-int Click(const char* className, int x, int y) {
-  HWND window = FindVisible(className);
+int Click(const char* class_name, int x, int y) {
+  HWND window = FindVisible(class_name);
   if (window == nullptr) return 1;
   RECT r;
   GetWindowRect(window, &r);

@@ -15,9 +15,9 @@ class BoxAnswer {
  public:
   // Starts looking at once; `answer` is IDYES, IDNO, IDOK, ... `before_answer`
   // runs on the answering thread once the box is found, before the answer.
-  BoxAnswer(std::string caption, int answer, DWORD timeoutMs = 10000,
+  BoxAnswer(std::string caption, int answer, DWORD timeout_ms = 10000,
             std::function<void(HWND box)> before_answer = nullptr)
-      : caption_(std::move(caption)), answer_(answer), timeout_ms_(timeoutMs),
+      : caption_(std::move(caption)), answer_(answer), timeout_ms_(timeout_ms),
         before_answer_(std::move(before_answer)), thread_([this] { Run(); }) {}
   ~BoxAnswer() { Join(); }
   BoxAnswer(const BoxAnswer&) = delete;

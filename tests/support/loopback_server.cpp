@@ -109,9 +109,9 @@ std::vector<uint64_t> LoopbackServer::SentBytes() const {
   return sent_;
 }
 
-bool LoopbackServer::WaitForConnections(size_t count, unsigned timeoutMs) const {
+bool LoopbackServer::WaitForConnections(size_t count, unsigned timeout_ms) const {
   std::unique_lock<std::mutex> lock(mutex_);
-  return accepted_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+  return accepted_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
                             [&] { return requests_.size() >= count; });
 }
 

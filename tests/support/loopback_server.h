@@ -89,8 +89,8 @@ class LoopbackServer {
   std::vector<std::string> Requests() const;
   // The bytes sent on each connection so far, in the same order.
   std::vector<uint64_t> SentBytes() const;
-  // True once `count` connections have been accepted; false after `timeoutMs`.
-  bool WaitForConnections(size_t count, unsigned timeoutMs) const;
+  // True once `count` connections have been accepted; false after `timeout_ms`.
+  bool WaitForConnections(size_t count, unsigned timeout_ms) const;
 
   // Closes every connection and stops listening; called by the destructor.
   void Stop();

@@ -30,10 +30,10 @@ class ModalDriver {
 
   ModalDriver(ui::Form& form, std::vector<Step> steps) : form_(form), steps_(std::move(steps)) {}
 
-  ui::ModalEnd Run(DWORD timeoutMs = 15000) {
+  ui::ModalEnd Run(DWORD timeout_ms = 15000) {
     current_ = this;
     started_ = GetTickCount();
-    timeout_ms_ = timeoutMs;
+    timeout_ms_ = timeout_ms;
     const UINT_PTR timer = SetTimer(nullptr, 0, 15, &ModalDriver::Tick);
     const ui::ModalEnd end = form_.ShowModal();
     KillTimer(nullptr, timer);
