@@ -42,8 +42,9 @@ class Picture {
  public:
   Picture() = default;
   explicit Picture(Bitmap bitmap);
-  // A BITMAP resource of `module` by number; throws std::runtime_error when the
-  // module has no such bitmap, so that a broken layout fails where it is built.
+  // A PNG resource of `module` by number, decoded to a 24-bit bitmap; throws
+  // std::runtime_error when the module has no such picture or it cannot be
+  // decoded, so that a broken layout fails where it is built.
   static Picture FromResource(HMODULE module, int id);
 
   bool empty() const { return !bitmap_; }

@@ -231,7 +231,8 @@ TEST(Layout, FaultsOfTheTableAreReportedWhereTheFormIsBuilt) {
       {"parent made after its child", Row("lblA", &FF::lblA, &FF::pnLater), "made after it"},
       {"name used twice", Row("lblFirst", &FF::lblA), "name used twice"},
       {"member filled twice", Row("lblA", &FF::lblFirst), "an earlier row filled"},
-      {"missing picture", Row("imgA", &FF::imgA).Picture(999), "missing bitmap resource 999"},
+      {"missing picture", Row("imgA", &FF::imgA).Picture(999), "missing picture resource 999"},
+      {"undecodable picture", Row("imgA", &FF::imgA).Picture(uitest::kBroken), "undecodable picture resource 110"},
       {"no name", Row("", &FF::lblA), "without a name"},
       {"no member", RowWithoutMember(), "names no member"},
   };

@@ -72,6 +72,17 @@ TEST_F(PaintTest, PictureIsDrawnFromItsLeftEdgeAndCutOrStretched) {
   }
 }
 
+TEST_F(PaintTest, PictureKeepsItsRowsInOrder) {
+  auto& image = form.Create<ui::Image>(form, "img");
+  image.SetAutoSize(true);
+  image.SetPicture(Pic(uitest::kTopRow5x3));  // a red top row over blue
+  uitest::Canvas canvas(200, 120);
+  Render(canvas);
+  EXPECT_EQ(canvas.Pixel(2, 0), kRed);
+  EXPECT_EQ(canvas.Pixel(2, 2), kBlue);
+  EXPECT_EQ(canvas.Pixel(2, 3), Face());
+}
+
 TEST_F(PaintTest, LaterWindowlessControlsLieAboveEarlierOnesAndHiddenOnesAreNotDrawn) {
   auto& back = form.Create<ui::Image>(form, "back");
   back.SetAutoSize(true);

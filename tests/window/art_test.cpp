@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "ui/gdi.h"
+#include "ui/graphics.h"
 #include "window/art/art.h"
 
 namespace {
@@ -43,13 +45,14 @@ struct ArtCase {
 
 class ShippedPicture : public ShippedArt, public testing::WithParamInterface<ArtCase> {};
 
+// As the window gets it: decoded from the DLL's compressed picture.
 TEST_P(ShippedPicture, HasTheLayoutsSize) {
-  const BYTE* data = Data(MAKEINTRESOURCEA(2) /* RT_BITMAP */, GetParam().id);
-  ASSERT_NE(data, nullptr) << "missing bitmap " << GetParam().id;
-  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(data);
-  EXPECT_EQ(header->biWidth, GetParam().width);
-  EXPECT_EQ(std::abs(header->biHeight), GetParam().height);
-  EXPECT_EQ(header->biBitCount, GetParam().bits);
+  const ui::Picture picture = ui::Picture::FromResource(dll_, GetParam().id);
+  BITMAP info{};
+  ASSERT_EQ(GetObjectA(picture.get(), sizeof info, &info), static_cast<int>(sizeof info));
+  EXPECT_EQ(info.bmWidth, GetParam().width);
+  EXPECT_EQ(std::abs(info.bmHeight), GetParam().height);
+  EXPECT_EQ(info.bmBitsPixel, GetParam().bits);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,6 +86,14 @@ TEST_F(ShippedArt, IconIsOne64By64ImageAt32Bits) {
   EXPECT_EQ(entry->width, 64);
   EXPECT_EQ(entry->height, 64);
   EXPECT_EQ(entry->bits, 32);
+}
+
+TEST_F(ShippedArt, IconLoadsAtTheSystemsSizes) {
+  for (int metric : {SM_CXICON, SM_CXSMICON}) {
+    const int side = GetSystemMetrics(metric);
+    ui::Icon icon(static_cast<HICON>(LoadImageA(dll_, MAKEINTRESOURCEA(ART_ICON), IMAGE_ICON, side, side, 0)));
+    EXPECT_TRUE(icon) << side << " pixels";
+  }
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Draws the update window's pictures and icon.
 
-Run with /usr/bin/python3 (needs Debian's python3-pil); writes the .bmp and .ico
+Run with /usr/bin/python3 (needs Debian's python3-pil); writes the .png and .ico
 files next to this script. The generated files are committed, so the build
 itself never needs PIL. Sizes and bit depths are what the window's layout
 expects; change colours and shapes freely.
 """
+import io
 import os
 import struct
 
@@ -194,49 +195,44 @@ def icon_image():
 
 
 def write_ico(path, rgba):
-    """One 64 x 64 image at 32 bits per pixel as a classic DIB entry (not PNG),
-    which every Windows version and Wine read."""
+    """One 64 x 64 image at 32 bits per pixel, stored as PNG inside the icon
+    file (read by Windows since Vista and by Wine): a fifth of the DIB form."""
     w, h = rgba.size
-    pixels = bytearray()
-    for y in range(h - 1, -1, -1):
-        for x in range(w):
-            r, g, b, a = rgba.getpixel((x, y))
-            pixels += bytes((b, g, r, a))
-    mask_row = ((w + 31) // 32) * 4
-    mask = bytearray()
-    for y in range(h - 1, -1, -1):
-        row = bytearray(mask_row)
-        for x in range(w):
-            if rgba.getpixel((x, y))[3] == 0:
-                row[x // 8] |= 0x80 >> (x % 8)
-        mask += row
-    header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
-    body = header + pixels + mask
+    body = png_bytes(rgba)
     with open(path, "wb") as f:
         f.write(struct.pack("<HHH", 0, 1, 1))
         f.write(struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, 1, 32, len(body), 6 + 16))
         f.write(body)
 
 
-def save_bmp(img, name):
-    img.convert("RGB").save(os.path.join(HERE, name), "BMP")
+def png_bytes(img):
+    """PNG without gamma or colour chunks, so that every decoder gives back the
+    very pixels drawn here."""
+    out = io.BytesIO()
+    img.save(out, "PNG", optimize=True)
+    return out.getvalue()
+
+
+def save_png(img, name):
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(png_bytes(img.convert("RGB")))
 
 
 def main():
-    save_bmp(offer_background(), "bg_offer.bmp")
-    save_bmp(download_background(), "bg_download.bmp")
-    save_bmp(separator(), "separator.bmp")
+    save_png(offer_background(), "bg_offer.png")
+    save_png(download_background(), "bg_download.png")
+    save_png(separator(), "separator.png")
     footer = offer_background().getpixel((137, 201))
     for state, img in update_buttons(footer).items():
-        save_bmp(img, "update_%s.bmp" % state)
+        save_png(img, "update_%s.png" % state)
     card = download_background().getpixel((172, 121))
     for state, img in plain_buttons((146, 26), card, ("normal", "over", "down")).items():
-        save_bmp(img, "stop_%s.bmp" % state)
+        save_png(img, "stop_%s.png" % state)
     for state, img in plain_buttons((114, 32), footer, ("normal", "over", "down", "disabled")).items():
-        save_bmp(img, "cancel_%s.bmp" % state)
+        save_png(img, "cancel_%s.png" % state)
     for state, img in close_buttons().items():
-        save_bmp(img, "close_%s.bmp" % state)
-    save_bmp(progress_fill(), "progress_fill.bmp")
+        save_png(img, "close_%s.png" % state)
+    save_png(progress_fill(), "progress_fill.png")
     write_ico(os.path.join(HERE, "app.ico"), icon_image())
 
 
