@@ -82,7 +82,13 @@ std::string InstallerFileName(std::string_view url) {
   size_t cut = url.rfind('/');
   if (cut == std::string_view::npos) cut = url.rfind('\\');
   if (cut == std::string_view::npos) return std::string();
-  return std::string(url.substr(cut + 1));
+  std::string_view name = url.substr(cut + 1);
+  // The shell reads "\" as a folder too: a name must not climb out of, or
+  // stand for, the download folder.
+  const size_t backslash = name.rfind('\\');
+  if (backslash != std::string_view::npos) name.remove_prefix(backslash + 1);
+  if (name == "." || name == "..") return std::string();
+  return std::string(name);
 }
 
 bool IsPlainFileName(std::string_view name) {

@@ -8,6 +8,8 @@ namespace core {
 
 // The installer's file name from its download URL: the text after the last
 // "/"; only when there is no "/", the text after the last "\"; else empty.
+// That text is then cut after its own last "\", and "." or ".." give the
+// empty name, so that the name always lies inside the download folder.
 // A query or fragment after the last "/" stays in the name.
 // The update window opens the file by this name and the download library
 // saves it by the same, so both take it from here.

@@ -16,7 +16,12 @@ TEST(InstallerFileName, LastSegmentOfTheUrl) {
       {"http://h/files/setup.exe", "setup.exe"},
       {"http://h/files/", ""},               // ends in "/": no "\" is looked for
       {"http://h/a\\b/", ""},
-      {"http://h/a\\b.exe", "a\\b.exe"},     // the last "/" wins
+      {"http://h/a\\b.exe", "b.exe"},         // and then the last "\\"
+      {"http://h/files/..\\..\\name.exe", "name.exe"},  // never climbs out of the folder
+      {"http://h/files/..", ""},             // the folder's parent or itself: no name
+      {"http://h/files/.", ""},
+      {"http://h/files/a\\..", ""},
+      {"C:\\dl\\..", ""},
       {"C:\\dl\\setup.exe", "setup.exe"},    // no "/": after the last "\"
       {"setup.exe", ""},                      // neither
       {"", ""},

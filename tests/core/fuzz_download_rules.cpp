@@ -18,14 +18,15 @@ using fuzz::Check;
 void CheckName(std::string_view url) {
   const std::string name = core::InstallerFileName(url);
   Check(name.size() <= url.size() && url.substr(url.size() - name.size()) == name);
-  Check(name.find('/') == std::string::npos);
-  const char cut = url.find('/') != std::string_view::npos ? '/' : '\\';
-  Check(name.find(cut) == std::string::npos);
-  // Empty only for a URL without either slash, or one that ends in its cut.
-  if (url.find(cut) == std::string_view::npos) {
+  // Never a folder, nor a way out of the download folder.
+  Check(name.find_first_of("/\\") == std::string::npos);
+  Check(name != "." && name != "..");
+  // Empty for a URL without either slash; else the name follows one of them.
+  if (url.find_first_of("/\\") == std::string_view::npos) {
     Check(name.empty());
-  } else {
-    Check(url[url.size() - name.size() - 1] == cut);
+  } else if (!name.empty()) {
+    const char before = url[url.size() - name.size() - 1];
+    Check(before == '/' || before == '\\');
   }
 }
 

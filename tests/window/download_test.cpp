@@ -134,6 +134,31 @@ TEST_F(Download, UpdateNowOpensStartsAndSwitchesToTheDownloadView) {
   RemoveDirectoryA(folder.c_str());
 }
 
+// Whatever the URL's last segment holds, the installer lies in the folder
+// that the window made.
+TEST_F(Download, InstallerFileStaysInsideTheDownloadFolder) {
+  struct Case {
+    const char* url;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1/files/..\\..\\name.exe", "name.exe"},
+      {"http://127.0.0.1/files/..", ""},
+      {"http://127.0.0.1/files/.", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    TearDown();
+    SetUp();
+    W().UpdateInfo.DownloadURL = c.url;
+    TNetDownParams params{};
+    char url[MAX_PATH] = {}, save_dir[MAX_PATH] = {};
+    ShowWith({[&] { Click(*W().btnUpdate); }, [&] { script_.LastOpen(&params, url, save_dir, MAX_PATH); }});
+    EXPECT_EQ(W().DownloadFile, std::string(save_dir) + c.name);
+    RemoveDirectoryA(save_dir);
+  }
+}
+
 // A second press (a double click, a key held) waiting in the queue that the
 // start dispatches starts nothing more.
 TEST_F(Download, PressQueuedDuringTheStartStartsNoSecondTask) {
