@@ -1,9 +1,8 @@
 #pragma once
-// The hand-over of download statuses from the library's thread to the update window.
+// The status slot and the callback that hands the library's statuses to the update window.
 #include <windows.h>
 
 #include <mutex>
-#include <string>
 
 #include "download_api/netdown.h"
 
@@ -40,7 +39,3 @@ extern TDownloadStatusSlot DownloadStatus;
 
 // The callback handed to NetDown_Open; may run on any thread.
 void __cdecl DownloadStatusCallback(const TNetDownStatus* Status);
-
-// A fresh folder under the user's temporary folder (ending in "\"), or the
-// temporary folder itself when no unique name can be made.
-std::string MakeDownloadDir();

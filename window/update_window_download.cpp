@@ -1,5 +1,4 @@
-// The update window's download: its start, the statuses reported, its end.
-// Started through QvDownload.dll.
+// The update window's download methods: the start, the statuses reported, the end.
 #include <windows.h>
 // windows.h first: shellapi.h needs its definitions.
 #include <shellapi.h>
@@ -9,85 +8,13 @@
 
 #include "core/download_rules.h"
 #include "ui/application.h"
-#include "window/download_status.h"
-#include "window/update_window.h"
-#include "window/download_library.h"
-#include "window/geometry.h"
 #include "win/host.h"
-
-TDownloadStatusSlot DownloadStatus;
-
-void TDownloadStatusSlot::Store(const TNetDownStatus& status) {
-  std::lock_guard<std::mutex> hold(lock_);
-  status_ = TNetDownStatus{};
-  status_.EventKind = status.EventKind;
-  status_.Reserved = status.Reserved;
-  status_.Outcome = status.Outcome;
-  status_.Detail = status.Detail;
-  status_.TaskHandle = status.TaskHandle;
-  ++stores_;
-}
-
-TNetDownStatus TDownloadStatusSlot::Take() const {
-  std::lock_guard<std::mutex> hold(lock_);
-  return status_;
-}
-
-unsigned TDownloadStatusSlot::StoreCount() const {
-  std::lock_guard<std::mutex> hold(lock_);
-  return stores_;
-}
-
-void __cdecl DownloadStatusCallback(const TNetDownStatus* Status) {
-  if (!Status) return;
-  DownloadStatus.Store(*Status);
-  // Under the slot's lock, so that the window cannot be freed between reading
-  // the slot and reading its handle (the reply handler clears the slot under
-  // the same lock before it frees the window).
-  DownloadStatus.Exclusive([] {
-    if (TfrmKorvaUpdate* window = frmKorvaUpdate.load()) PostMessageA(window->Handle(), WM_DOWNLOADSTATUS, 0, 0);
-  });
-}
-
-namespace {
-
-bool FolderExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Creates `path` (ending in "\") with any missing parents; failures are left
-// to the download to find.
-void ForceFolders(const std::string& path) {
-  for (size_t i = path.find('\\', 3); i != std::string::npos; i = path.find('\\', i + 1)) {
-    const std::string part = path.substr(0, i);
-    if (!part.empty() && part.back() != ':' && !FolderExists(part)) CreateDirectoryA(part.c_str(), nullptr);
-  }
-}
-
-// The user's decimal separator, "." when the locale gives none.
-char DecimalSeparator() {
-  char buffer[8] = {};
-  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer) > 0 && buffer[0])
-    return buffer[0];
-  return '.';
-}
-
-}  // namespace
-
-std::string MakeDownloadDir() {
-  char temp[MAX_PATH + 1] = {};
-  GetTempPathA(MAX_PATH - 1, temp);
-  std::string dir = temp;
-  char unique[MAX_PATH + 1] = {};
-  if (GetTempFileNameA(dir.c_str(), "qv_", 0, unique) != 0) {
-    dir = unique;
-    DeleteFileA(unique);
-  }
-  if (dir.empty() || dir.back() != '\\') dir += '\\';
-  if (!FolderExists(dir)) ForceFolders(dir);
-  return dir;
-}
+#include "win/locale.h"
+#include "window/download_folder.h"
+#include "window/download_library.h"
+#include "window/download_status.h"
+#include "window/geometry.h"
+#include "window/update_window.h"
 
 void TfrmKorvaUpdate::btnUpdateClick(ui::Component&) {
   // Once the download view is up the button is out of sight, but a key could
@@ -177,7 +104,7 @@ void TfrmKorvaUpdate::ShowProgress() {
   TNetDownInfo info{};
   if (!NetDown_GetInfo || NetDown_GetInfo(DownloadHandle, &info) == 0) return;
   pbProcess->SetPosition(core::ProgressPosition(info.Percent));
-  const char sep = DecimalSeparator();
+  const char sep = win::DecimalSeparator();
   const std::string text(info.StatusText, strnlen(info.StatusText, sizeof info.StatusText));
   lblDownloadInfo->SetCaption(core::FormatSize(info.LeftSize, sep) + "/" +
                               core::FormatSize(info.RightSize, sep) + "  " + text);
