@@ -128,14 +128,20 @@ void TfrmKorvaUpdate::EndDownload(const TNetDownStatus& status) {
     Downloading = 0;
     pbProcess->SetPosition(100);
     if (NetDown_Close) NetDown_Close(task);
-    ShellExecuteA(nullptr, "open", DownloadFile.c_str(), UpdateInfo.Param.c_str(), nullptr, SW_SHOWNORMAL);
-    FreeDownloadLib();
-    ExitProcess(0);
+    const HINSTANCE shell =
+        ShellExecuteA(nullptr, "open", DownloadFile.c_str(), UpdateInfo.Param.c_str(), nullptr, SW_SHOWNORMAL);
+    if (reinterpret_cast<INT_PTR>(shell) > 32) {
+      FreeDownloadLib();
+      ExitProcess(0);
+    }
+    // The shell could not start the installer, so nothing was installed: the
+    // download ends as a failed one, and the user keeps the host's work.
+    pbProcess->SetPosition(0);
+  } else {
+    pbProcess->SetPosition(0);
+    if (status.Outcome == NETDOWN_OUTCOME_FAILED && NetDown_GetLastError) NetDown_GetLastError(task);
+    if (NetDown_Close) NetDown_Close(task);
   }
-
-  pbProcess->SetPosition(0);
-  if (status.Outcome == NETDOWN_OUTCOME_FAILED && NetDown_GetLastError) NetDown_GetLastError(task);
-  if (NetDown_Close) NetDown_Close(task);
   FreeDownloadLib();
   if (UpdateInfo.ForceUpdate != 0) ExitProcess(0);
   Close();

@@ -356,6 +356,27 @@ TEST(DownloadExit, ForcedUpdateThatStopsEndsTheHost) {
   EXPECT_EQ(RunChild("forced-stopped").exit_code, 0u);
 }
 
+// The shell cannot open the installer: the download ends as a failed one,
+// and a host that was not forced goes on.
+TEST(DownloadExit, InstallerTheShellCannotOpenEndsAsAFailedDownload) {
+  struct Case {
+    const char* scenario;
+    DWORD exit_code;
+  };
+  const Case cases[] = {
+      {"missing", 3},         // the window closed itself, the host goes on
+      {"forced-missing", 0},  // a forced update ends the host
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    const ChildResult r = RunChild(c.scenario);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    ASSERT_FALSE(r.folder.empty());
+    EXPECT_EQ(GetFileAttributesA((r.folder + "installed.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    RemoveDirectoryA(r.folder.c_str());
+  }
+}
+
 TEST(DownloadExit, MissingDownloadLibraryEndsTheHostWithOne) {
   // A copy of this program in a folder without QvDownload.dll.
   char temp[MAX_PATH];
@@ -375,16 +396,21 @@ TEST(DownloadExit, MissingDownloadLibraryEndsTheHostWithOne) {
 int RunScenario(const std::string& scenario) {
   HostRect = THostRect{0, 0, 800, 600};
   IniFileName = "qv-no-such-language-file.ini";
+  // "[forced-]ending": finished, missing (finished, but no installer was
+  // saved), stopped.
+  const bool forced = scenario.rfind("forced-", 0) == 0;
+  const std::string ending = forced ? scenario.substr(7) : scenario;
   Script script;
   const bool have_script = script.Load();
-  if (have_script && script.SetInstaller) script.SetInstaller((ExeFolder() + "sample_installer.exe").c_str());
+  if (have_script && script.SetInstaller && ending != "missing")
+    script.SetInstaller((ExeFolder() + "sample_installer.exe").c_str());
   qvtest::OwnerForm owner;
   TfrmKorvaUpdate window(owner);
   frmKorvaUpdate = &window;
   window.UpdateInfo.Version = "2.0";
   window.UpdateInfo.DownloadURL = "http://127.0.0.1/files/setup.exe";
   window.UpdateInfo.Param = "/S /D=demo";
-  window.UpdateInfo.ForceUpdate = scenario == "forced-stopped" ? 1 : 0;
+  window.UpdateInfo.ForceUpdate = forced ? 1 : 0;
   window.CurrentVersion = "1.0";
   qvtest::ModalDriver driver(window, {[&] { Click(*window.btnUpdate); },
                                       [&] {
@@ -393,14 +419,15 @@ int RunScenario(const std::string& scenario) {
                                           std::ofstream(path) << window.DownloadFile.substr(
                                               0, window.DownloadFile.rfind('\\') + 1);
                                         if (!have_script) return;
-                                        script.ReportStatus(NETDOWN_EVENT_FINISHED, scenario == "finished"
-                                                                                        ? NETDOWN_OUTCOME_SUCCESS
-                                                                                        : NETDOWN_OUTCOME_STOPPED);
+                                        script.ReportStatus(NETDOWN_EVENT_FINISHED, ending == "stopped"
+                                                                                        ? NETDOWN_OUTCOME_STOPPED
+                                                                                        : NETDOWN_OUTCOME_SUCCESS);
                                       },
                                       [] {}});
   driver.Run();
   frmKorvaUpdate = nullptr;
-  return 3;  // the window came back: the process should have ended inside it
+  // The host goes on: 3 when the window closed itself, 4 when it was still open.
+  return driver.OutlivedSteps() ? 4 : 3;
 }
 
 }  // namespace
