@@ -7,6 +7,10 @@ TDownloadStatusSlot DownloadStatus;
 
 void TDownloadStatusSlot::Store(const TNetDownStatus& status) {
   std::lock_guard<std::mutex> hold(lock_);
+  StoreLocked(status);
+}
+
+void TDownloadStatusSlot::StoreLocked(const TNetDownStatus& status) {
   status_ = TNetDownStatus{};
   status_.EventKind = status.EventKind;
   status_.Reserved = status.Reserved;
@@ -16,9 +20,20 @@ void TDownloadStatusSlot::Store(const TNetDownStatus& status) {
   ++stores_;
 }
 
-TNetDownStatus TDownloadStatusSlot::Take() const {
+TNetDownStatus TDownloadStatusSlot::Take() {
   std::lock_guard<std::mutex> hold(lock_);
+  waiting_at_ = nullptr;
   return status_;
+}
+
+void TDownloadStatusSlot::Announce(HWND window) {
+  std::lock_guard<std::mutex> hold(lock_);
+  AnnounceLocked(window);
+}
+
+void TDownloadStatusSlot::AnnounceLocked(HWND window) {
+  if (window == nullptr || window == waiting_at_) return;
+  if (PostMessageA(window, WM_DOWNLOADSTATUS, 0, 0)) waiting_at_ = window;
 }
 
 unsigned TDownloadStatusSlot::StoreCount() const {
@@ -28,11 +43,10 @@ unsigned TDownloadStatusSlot::StoreCount() const {
 
 void __cdecl DownloadStatusCallback(const TNetDownStatus* Status) {
   if (!Status) return;
-  DownloadStatus.Store(*Status);
   // Under the slot's lock, so that the window cannot be freed between reading
   // the slot and reading its handle (the reply handler clears the slot under
   // the same lock before it frees the window).
-  DownloadStatus.Exclusive([] {
-    if (TfrmKorvaUpdate* window = frmKorvaUpdate.load()) PostMessageA(window->Handle(), WM_DOWNLOADSTATUS, 0, 0);
-  });
+  std::lock_guard<std::mutex> hold(DownloadStatus.lock_);
+  DownloadStatus.StoreLocked(*Status);
+  if (TfrmKorvaUpdate* window = frmKorvaUpdate.load()) DownloadStatus.AnnounceLocked(window->Handle());
 }

@@ -71,6 +71,8 @@ class TfrmKorvaUpdate : public ui::Form {
 
  private:
   void ShowDownloadView();
+  // One status taken from the slot: progress, an ending, or nothing.
+  void ActOnStatus(const TNetDownStatus& status);
   void ShowProgress();
   void EndDownload(const TNetDownStatus& status);
   bool DownloadUnderWay() const { return Downloading != 0 && DownloadHandle != 0; }
@@ -84,6 +86,10 @@ class TfrmKorvaUpdate : public ui::Form {
   // download counts as started, and a second press waiting among them must
   // not start a second task.
   bool starting_ = false;
+  // WMDownloadStatus is running; a status message dispatched meanwhile only
+  // sets status_again_, and the running one takes the slot once more.
+  bool in_status_ = false;
+  bool status_again_ = false;
 };
 
 // The current update window, null when there is none. Written on the UI

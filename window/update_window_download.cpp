@@ -63,8 +63,7 @@ void TfrmKorvaUpdate::StartDownload() {
   // was ignored; the slot still holds the latest one, so look at it once more.
   // A final status is so never lost. (Only when one came: the slot may hold a
   // stale status of an earlier task with the same handle.)
-  if (DownloadHandle != 0 && DownloadStatus.StoreCount() != stores_before)
-    PostMessageA(Handle(), WM_DOWNLOADSTATUS, 0, 0);
+  if (DownloadHandle != 0 && DownloadStatus.StoreCount() != stores_before) DownloadStatus.Announce(Handle());
 }
 
 void TfrmKorvaUpdate::ShowDownloadView() {
@@ -83,8 +82,27 @@ void TfrmKorvaUpdate::ShowDownloadView() {
 }
 
 void TfrmKorvaUpdate::WMDownloadStatus() {
+  // The progress path dispatches pending messages, a later status among them:
+  // that one is acted on once this one returns, never inside it, so that a
+  // library reporting as fast as it can does not pile handlers on the stack.
+  if (in_status_) {
+    status_again_ = true;
+    return;
+  }
+  struct InStatus {
+    bool& flag;
+    explicit InStatus(bool& f) : flag(f) { flag = true; }
+    ~InStatus() { flag = false; }
+  } in_status{in_status_};
+  do {
+    status_again_ = false;
+    // Taken before the guard too: the take uses up the waiting post.
+    ActOnStatus(DownloadStatus.Take());
+  } while (status_again_);
+}
+
+void TfrmKorvaUpdate::ActOnStatus(const TNetDownStatus& status) {
   if (!DownloadUnderWay()) return;
-  const TNetDownStatus status = DownloadStatus.Take();
   if (status.Reserved == 0 && status.EventKind == 0 && status.Outcome == 0 && status.Detail == 0 &&
       status.TaskHandle == 0)
     return;
@@ -92,8 +110,7 @@ void TfrmKorvaUpdate::WMDownloadStatus() {
 
   if (status.EventKind == NETDOWN_EVENT_PROGRESS) {
     ShowProgress();
-    // Dispatches whatever waits, a later status included; this call touches
-    // nothing afterwards.
+    // Dispatches whatever waits; a later status met there is only noted.
     ui::Application::Instance().ProcessMessages();
     return;
   }

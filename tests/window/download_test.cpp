@@ -28,6 +28,7 @@ struct Script {
   void(__cdecl* ReportInStart)(const TNetDownStatus*) = nullptr;
   void(__cdecl* SetInstaller)(const char*) = nullptr;
   void(__cdecl* Report)(const TNetDownStatus*) = nullptr;
+  void(__cdecl* Flood)(int32_t, const TNetDownStatus*) = nullptr;
   void(__cdecl* CallsInto)(char*, int) = nullptr;
   void(__cdecl* LastOpen)(TNetDownParams*, char*, char*, int) = nullptr;
 
@@ -43,6 +44,7 @@ struct Script {
     Bind(ReportInStart, "Script_ReportInStart");
     Bind(SetInstaller, "Script_SetInstaller");
     Bind(Report, "Script_Report");
+    Bind(Flood, "Script_Flood");
     Bind(CallsInto, "Script_Calls");
     Bind(LastOpen, "Script_LastOpen");
     return Configure && Report && CallsInto;
@@ -356,6 +358,14 @@ TEST(DownloadExit, ForcedUpdateThatStopsEndsTheHost) {
   EXPECT_EQ(RunChild("forced-stopped").exit_code, 0u);
 }
 
+// A library that reports as fast as it can: the statuses never pile up on the
+// host's stack, the last one is acted on and the host goes on.
+TEST(DownloadExit, FloodOfProgressEndsWithTheLastStatusAndTheHostGoesOn) {
+  const ChildResult r = RunChild("flood");
+  EXPECT_EQ(r.exit_code, 3u) << "3: the stop closed the window and the host went on";
+  RemoveDirectoryA(r.folder.c_str());
+}
+
 // The shell cannot open the installer: the download ends as a failed one,
 // and a host that was not forced goes on.
 TEST(DownloadExit, InstallerTheShellCannotOpenEndsAsAFailedDownload) {
@@ -397,7 +407,7 @@ int RunScenario(const std::string& scenario) {
   HostRect = THostRect{0, 0, 800, 600};
   IniFileName = "qv-no-such-language-file.ini";
   // "[forced-]ending": finished, missing (finished, but no installer was
-  // saved), stopped.
+  // saved), stopped, flood (a stop after a flood of progress).
   const bool forced = scenario.rfind("forced-", 0) == 0;
   const std::string ending = forced ? scenario.substr(7) : scenario;
   Script script;
@@ -419,6 +429,17 @@ int RunScenario(const std::string& scenario) {
                                           std::ofstream(path) << window.DownloadFile.substr(
                                               0, window.DownloadFile.rfind('\\') + 1);
                                         if (!have_script) return;
+                                        if (ending == "flood") {
+                                          // Progress as fast as the callback returns, then a stop; the
+                                          // window is driven until the stop has been acted on.
+                                          TNetDownStatus stopped{};
+                                          stopped.EventKind = NETDOWN_EVENT_FINISHED;
+                                          stopped.Outcome = NETDOWN_OUTCOME_STOPPED;
+                                          stopped.TaskHandle = 7;
+                                          script.Flood(200000, &stopped);
+                                          qvtest::PumpUntil([&] { return window.Downloading == 0; }, 20000);
+                                          return;
+                                        }
                                         script.ReportStatus(NETDOWN_EVENT_FINISHED, ending == "stopped"
                                                                                         ? NETDOWN_OUTCOME_STOPPED
                                                                                         : NETDOWN_OUTCOME_SUCCESS);

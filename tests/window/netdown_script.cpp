@@ -108,6 +108,20 @@ EXPORT void __cdecl Script_ReportInStart(const TNetDownStatus* status) {
 
 EXPORT void __cdecl Script_SetInstaller(const char* path) { installer_source = path ? path : ""; }
 
+// Reports `count` progress statuses of the open task from a thread of its own,
+// each as soon as the callback has returned, then `last`; returns at once.
+EXPORT void __cdecl Script_Flood(int32_t count, const TNetDownStatus* last) {
+  const TNetDownStatus final_status = *last;
+  std::thread([count, final_status] {
+    TNetDownStatus progress{};
+    progress.EventKind = NETDOWN_EVENT_PROGRESS;
+    progress.TaskHandle = static_cast<uint32_t>(open_handle);
+    for (int32_t i = 0; i < count; ++i)
+      if (callback) callback(&progress);
+    if (callback) callback(&final_status);
+  }).detach();
+}
+
 // Reports `status` through the window's callback from a thread of its own.
 EXPORT void __cdecl Script_Report(const TNetDownStatus* status) { ReportOnOwnThread(*status); }
 
