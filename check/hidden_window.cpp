@@ -101,6 +101,10 @@ void TForm1::WMUpdateInfo() {
 }
 
 void TForm1::ShowOffer(const core::UpdateDescription& d, const std::string& current_version) {
+  // One offer at a time: a reply handled while an update window is open (the
+  // host called the export again) would take that window's slots and its
+  // download's reports from under it.
+  if (frmKorvaUpdate != nullptr) return;
   auto window = std::make_unique<TfrmKorvaUpdate>(*this);
   UpdateWindowSlot slot(*window);
   window->UpdateInfo = d;

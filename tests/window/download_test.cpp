@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "check/hidden_window.h"
 #include "tests/support/files.h"
 #include "tests/support/pump.h"
 #include "tests/window/window_fixture.h"
@@ -366,6 +367,18 @@ TEST(DownloadExit, FloodOfProgressEndsWithTheLastStatusAndTheHostGoesOn) {
   RemoveDirectoryA(r.folder.c_str());
 }
 
+// The host calls the export again, and the second reply comes while the
+// first offer downloads: that download still ends, and its installer runs.
+TEST(DownloadExit, SecondOfferDuringADownloadLeavesTheFirstToFinish) {
+  const ChildResult r = RunChild("second-offer");
+  EXPECT_EQ(r.exit_code, 0u);
+  ASSERT_FALSE(r.folder.empty());
+  const std::string marker = r.folder + "installed.txt";
+  EXPECT_TRUE(qvtest::PumpUntil([&] { return GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                                15000))
+      << "the first download's installer did not run";
+}
+
 // The shell cannot open the installer: the download ends as a failed one,
 // and a host that was not forced goes on.
 TEST(DownloadExit, InstallerTheShellCannotOpenEndsAsAFailedDownload) {
@@ -451,11 +464,86 @@ int RunScenario(const std::string& scenario) {
   return driver.OutlivedSteps() ? 4 : 3;
 }
 
+// The child for a second check whose reply comes while the first offer
+// downloads: the reply handler shows the offer, "Update Now" starts it, the
+// second reply is handled inside the window's modal loop (any window it shows
+// is left at once), then the first download finishes. The host should end
+// inside that with exit code 0; 3 when the first download never ended.
+namespace second_offer {
+
+Script script;
+TfrmKorvaUpdate* outer = nullptr;
+int phase = 0;
+int ticks_after = 0;
+bool busy = false;
+bool gave_up = false;
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+  if (busy) return;
+  busy = true;
+  TfrmKorvaUpdate* shown = frmKorvaUpdate;
+  switch (phase) {
+    case 0:
+      if (shown && shown->Visible()) {
+        outer = shown;
+        phase = 1;
+        Click(*outer->btnUpdate);
+      }
+      break;
+    case 1:
+      if (outer->Downloading != 0) {
+        char path[MAX_PATH];
+        if (GetEnvironmentVariableA("QV_CHILD_REPORT", path, MAX_PATH))
+          std::ofstream(path) << outer->DownloadFile.substr(0, outer->DownloadFile.rfind('\\') + 1);
+        PostMessageA(Form1.load()->Handle(), WM_UPDATEINFO, 0, 0);
+        phase = 2;
+      }
+      break;
+    case 2:
+      // The reply has been handled: a timer comes only once no posted
+      // message waits. A second window, if shown, is left as a user would.
+      if (shown && shown != outer) shown->Close();
+      phase = 3;
+      break;
+    case 3:
+      script.ReportStatus(NETDOWN_EVENT_FINISHED, NETDOWN_OUTCOME_SUCCESS);
+      phase = 4;
+      break;
+    default:
+      // Bounds the failure only: the first window is closed from its loop.
+      if (++ticks_after == 400) {
+        gave_up = true;
+        outer->Close();
+      }
+      break;
+  }
+  busy = false;
+}
+
+int Run() {
+  HostRect = THostRect{0, 0, 800, 600};
+  IniFileName = "qv-no-such-language-file.ini";
+  if (!script.Load() || !script.SetInstaller) return 5;
+  script.SetInstaller((ExeFolder() + "sample_installer.exe").c_str());
+  TForm1 form;
+  Form1 = &form;
+  UpdateInfoText =
+      "{\"Version\":\"2.0\",\"DownloadURL\":\"http://127.0.0.1/files/setup.exe\",\"Param\":\"/S /D=demo\"}";
+  SetTimer(nullptr, 0, 15, Tick);
+  PostMessageA(form.Handle(), WM_UPDATEINFO, 0, 0);
+  qvtest::PumpUntil([] { return gave_up; }, 25000);
+  Form1 = nullptr;
+  return 3;
+}
+
+}  // namespace second_offer
+
 }  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--child=second-offer") return second_offer::Run();
     if (arg.rfind("--child=", 0) == 0) return RunScenario(arg.substr(8));
   }
   testing::InitGoogleTest(&argc, argv);
