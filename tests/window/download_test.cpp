@@ -309,6 +309,34 @@ TEST(DownloadStatusSlot, KeepsOneWholeStatusWithoutSpare) {
   EXPECT_EQ(taken.Spare, 0);
 }
 
+// However fast statuses come, one message at most waits for the window; the
+// take lets the next status post again, and a window's lost post does not
+// hold another window's back.
+TEST(DownloadStatusSlot, AtMostOneMessageWaits) {
+  HWND first = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  HWND second = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(first && second);
+  auto waiting = [](HWND window) {
+    int count = 0;
+    MSG msg;
+    while (PeekMessageA(&msg, window, WM_DOWNLOADSTATUS, WM_DOWNLOADSTATUS, PM_REMOVE)) ++count;
+    return count;
+  };
+  TDownloadStatusSlot slot;
+  for (int i = 0; i < 5; ++i) slot.Announce(first);
+  EXPECT_EQ(waiting(first), 1);
+  slot.Announce(first);  // taken from the queue, but not by the handler: still counts as waiting
+  EXPECT_EQ(waiting(first), 0);
+  slot.Announce(second);
+  EXPECT_EQ(waiting(second), 1);
+  slot.Take();
+  slot.Announce(second);
+  slot.Announce(second);
+  EXPECT_EQ(waiting(second), 1);
+  DestroyWindow(first);
+  DestroyWindow(second);
+}
+
 // ---- ways out that end the process -------------------------------------
 
 struct ChildResult {
