@@ -23,15 +23,16 @@ extern "C" int32_t __stdcall g_CheckSoftwareUpdate(int32_t /*unused*/, THostRect
     HostRect = rect;
     Form1 = &ui::Application::Instance().Adopt(std::make_unique<TForm1>());
     ReleaseAbandonedWorker();
-    ThreadGetNetInfo = new TThreadGetNetInfo(url_text);
+    StoreWorker(new TThreadGetNetInfo(url_text));
   } catch (...) {
   }
   return 0;
 }
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
-  // On FreeLibrary (not at process exit, when other threads are gone already)
-  // a finished worker that no reply handler will free is released.
+  // On FreeLibrary (not at process exit, when other threads are gone
+  // already) the workers go. This may run on the thread of the worker that
+  // gave the last reference back.
   if (reason == DLL_PROCESS_DETACH && reserved == nullptr) ReleaseAbandonedWorker(WorkerRelease::kUnload);
   return TRUE;
 }

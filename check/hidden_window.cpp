@@ -6,6 +6,8 @@
 
 #include "win/host.h"
 #include "core/update_description.h"
+#include "ui/application.h"
+#include "win/module.h"
 #include "win/text.h"
 #include "window/download_status.h"
 #include "window/update_window.h"
@@ -22,30 +24,28 @@ ui::FormParams HiddenFormParams() {
   return p;
 }
 
-// The reply handler's hold on the worker whose message it handles. Finish
+// The reply handler's hold on the worker whose message it takes. Finish
 // ends the check by freeing it. When an error leaves the handler first, the
-// worker stays in the slot for the next check to release; only when a call of
-// the export made inside the update window's modal loop has put a newer
-// worker in the slot is it freed here, as nothing else holds it then.
+// worker stays in the slot for the next check to release; one that is not in
+// the slot (displaced by a newer check, maybe by a call of the export made
+// inside the update window's modal loop) is freed here, as nothing else
+// holds it then.
 class ReplyHold {
  public:
-  explicit ReplyHold(TThreadGetNetInfo* worker) : worker_(worker) {
-    if (worker_) worker_->MarkReplyTaken();
-  }
+  ReplyHold() : worker_(TakeWaitingWorker()) {}
   ~ReplyHold() {
     if (!worker_) return;
     worker_->MarkHandlerReturned();
-    if (ThreadGetNetInfo != worker_) delete worker_;
+    if (ThreadGetNetInfo != worker_) FreeWorker(worker_);
   }
   ReplyHold(const ReplyHold&) = delete;
   ReplyHold& operator=(const ReplyHold&) = delete;
 
-  // Its thread has posted as its last act, so the wait in the release is short.
-  // A newer worker in the slot is left alone: it may still be fetching.
+  // Its thread ends once its message is taken, so the wait in the release is
+  // short. A newer worker in the slot is left alone: it may still be fetching.
   void Finish() {
     if (!worker_) return;
-    if (ThreadGetNetInfo == worker_) ThreadGetNetInfo = nullptr;
-    delete worker_;
+    FreeWorker(worker_);
     worker_ = nullptr;
   }
 
@@ -69,18 +69,31 @@ struct UpdateWindowSlot {
 }  // namespace
 
 TForm1::TForm1() : ui::Form(HiddenFormParams()) {
-  BindMessage(WM_UPDATEINFO, [this](WPARAM, LPARAM) { WMUpdateInfo(); });
+  BindMessage(WM_UPDATEINFO, [this](WPARAM, LPARAM) {
+    // The host may have freed the library since the worker posted, so that
+    // the worker's reference is the last: the handler takes one of its own
+    // before it lets the worker end, and gives it back only once this thread
+    // has left our code. An error is shown inside that hold, as the window's
+    // default handling would show it.
+    const bool held = win::HoldThisModule() != nullptr;
+    try {
+      WMUpdateInfo();
+    } catch (...) {
+      ui::Application::Instance().HandleException();
+    }
+    if (held) win::ReleaseModuleAfterHandler(Handle());
+  });
 }
 
 TForm1::~TForm1() { DestroyHandle(); }
 
 void TForm1::WMUpdateInfo() {
+  // Taken first, on every way: the worker waits for that to end. Only a
+  // worker that has posted and waits can be the one whose message this is;
+  // one still fetching (a later check's) is not the handler's to free.
+  ReplyHold hold;
   const std::string text = UpdateInfoText;
   if (text.empty()) return;
-  // Only a worker that has posted can be the one whose message this is; one
-  // still fetching (a later check's) is not the handler's to free.
-  TThreadGetNetInfo* const poster = ThreadGetNetInfo && ThreadGetNetInfo->Posted() ? ThreadGetNetInfo : nullptr;
-  ReplyHold hold(poster);
 
   // The JSON reader reads UTF-8; the window and the version and number rules
   // work in the ANSI code page.

@@ -74,14 +74,19 @@ class ReplyHandler : public ::testing::Test {
     std::ofstream(ini_, std::ios::trunc) << "[frmAbout]\r\nVersionNumber=" << version << "\r\n";
   }
   // A worker in the slot as the real check leaves it when its message
-  // arrives: it has fetched, posted and ended. Its own message is taken out
-  // of the queue unhandled; Deliver hands over the reply of each case.
+  // arrives: it has fetched and posted, and waits for its message to be
+  // taken. Its own message is taken out of the queue unhandled; Deliver hands
+  // over the reply of each case.
   TThreadGetNetInfo* FinishedWorker() {
     server_.Expect(qvtest::Script::Reply(qvtest::HttpReply(200, "posted")));
     auto* worker = new TThreadGetNetInfo(server_.Url("/update.json"));
-    for (int i = 0; i < 1000 && !worker->Finished(); ++i) Sleep(5);  // no dispatching meanwhile
     MSG posted;
-    EXPECT_TRUE(PeekMessageA(&posted, form_->Handle(), WM_UPDATEINFO, WM_UPDATEINFO, PM_REMOVE));
+    bool taken_out = false;  // no dispatching meanwhile
+    for (int i = 0; i < 1000 && !taken_out; ++i) {
+      taken_out = PeekMessageA(&posted, form_->Handle(), WM_UPDATEINFO, WM_UPDATEINFO, PM_REMOVE) != FALSE;
+      if (!taken_out) Sleep(5);
+    }
+    EXPECT_TRUE(taken_out);
     EXPECT_TRUE(worker->Posted());
     ThreadGetNetInfo = worker;
     return worker;
