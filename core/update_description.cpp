@@ -1,10 +1,12 @@
 // Reading the update description (JSON) and deciding whether it offers an update.
 #include "core/update_description.h"
 
+#include <cstring>
 #include <optional>
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/reader.h>
 
 #include "core/numbers.h"
 #include "core/version.h"
@@ -12,12 +14,12 @@
 namespace core {
 namespace {
 
-// Iterative parsing: deep nesting from a hostile server is an error, not a
-// stack overflow.
+// Iterative parsing: deep nesting is no stack overflow; whatever follows the
+// value is not read.
 constexpr unsigned kParseFlags = rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag;
 
-// Far deeper than any description; deeper nesting is refused before parsing,
-// as a hostile reply of brackets alone would otherwise cost hundreds of MB.
+// Far deeper than any description. The reader keeps a little state for every
+// open level, so a hostile value of brackets alone stops here.
 constexpr int kMaxDepth = 1000;
 
 int HexDigit(char c) {
@@ -42,75 +44,108 @@ int EscapedUnit(std::string_view text, size_t at) {
 bool IsHigh(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLow(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// Readies the reply for the JSON reader: an escaped surrogate without its
-// partner becomes U+FFFD, which reaches the code page as its replacement
-// character, instead of failing the whole reply; nesting deeper than
-// kMaxDepth gives nullopt. Only what lies inside strings is changed.
-std::optional<std::string> PrepareJson(std::string_view utf8) {
-  std::string text(utf8);
-  bool in_string = false;
-  int depth = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (!in_string) {
-      if (c == '"') {
-        in_string = true;
-      } else if (c == '{' || c == '[') {
-        if (++depth > kMaxDepth) return std::nullopt;
-      } else if (c == '}' || c == ']') {
-        --depth;
-      }
+// An escaped surrogate without its partner becomes U+FFFD, which reaches the
+// code page as its replacement character, instead of failing the whole reply.
+// Returns the mended copy, or nullopt when there is nothing to mend, so that
+// an ordinary reply is never copied. Escapes are found from backslash to
+// backslash: until the value's first error every backslash opens an escape
+// inside a string, and what follows an error or the value is never read.
+std::optional<std::string> MendLoneSurrogates(std::string_view utf8) {
+  std::optional<std::string> mended;
+  const char* const begin = utf8.data();
+  const char* const end = begin + utf8.size();
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\\', end - p))) != nullptr;) {
+    const size_t at = static_cast<size_t>(p - begin);
+    const int unit = EscapedUnit(utf8, at);
+    if (unit < 0) {
+      p += p + 1 < end ? 2 : 1;  // a one-character escape
       continue;
     }
-    if (c == '"') {
-      in_string = false;
-    } else if (c == '\\') {
-      const int unit = EscapedUnit(text, i);
-      if (unit < 0) {
-        ++i;  // a one-character escape
-        continue;
-      }
-      if (IsHigh(unit) && IsLow(EscapedUnit(text, i + 6))) {
-        i += 11;  // a whole pair
-        continue;
-      }
-      if (IsHigh(unit) || IsLow(unit)) text.replace(i + 2, 4, "FFFD");
-      i += 5;
+    if (IsHigh(unit) && IsLow(EscapedUnit(utf8, at + 6))) {
+      p += 12;  // a whole pair
+      continue;
     }
+    if (IsHigh(unit) || IsLow(unit)) {
+      if (!mended) mended.emplace(utf8);
+      mended->replace(at + 2, 4, "FFFD");
+    }
+    p += 6;
   }
-  return text;
+  return mended;
 }
 
-// The member's text when it is present and a JSON string.
-const rapidjson::Value* StringMember(const rapidjson::Value& object, const char* name) {
-  const auto it = object.FindMember(name);
-  if (it == object.MemberEnd() || !it->value.IsString()) return nullptr;
-  return &it->value;
-}
+// The members that the description reads, in the order it reads them.
+enum Member { kVersion, kNeedUpdate, kForceUpdate, kNewVersionDes, kDownloadURL, kParam, kMemberCount };
+constexpr std::string_view kMemberNames[kMemberCount] = {"Version",       "NeedUpdate",  "ForceUpdate",
+                                                         "NewVersionDes", "DownloadURL", "Param"};
 
-// Reads the members as the host's text.
-class MemberReader {
+// Walks the reply's value as it is read and keeps only the texts of the
+// members that count: at the top level of the root object, the first
+// occurrence of each name, when that one is a string.
+class DescriptionHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DescriptionHandler> {
  public:
-  MemberReader(const rapidjson::Value& object, const TextConversion& to_host)
-      : object_(object), to_host_(to_host) {}
-
+  ReplyRoot Root() const { return root_; }
   // The member's text, or nullopt when it is absent or not a string.
-  std::optional<std::string> Text(const char* name) const {
-    const rapidjson::Value* v = StringMember(object_, name);
-    if (!v) return std::nullopt;
-    std::string text(v->GetString(), v->GetStringLength());
-    return to_host_ ? to_host_(text) : text;
+  const std::optional<std::string>& Text(Member m) const { return texts_[m]; }
+
+  // null, true, false and numbers.
+  bool Default() {
+    Value();
+    return true;
   }
-  std::string TextOrEmpty(const char* name) const { return Text(name).value_or(std::string()); }
-  int32_t Flag(const char* name, int32_t fallback_for_text) const {
-    const std::optional<std::string> text = Text(name);
-    return text ? StrToIntDef(*text, fallback_for_text) : 0;
+  bool String(const char* text, rapidjson::SizeType length, bool) {
+    if (const std::optional<Member> m = Value()) texts_[*m].emplace(text, length);
+    return true;
   }
+  bool Key(const char* text, rapidjson::SizeType length, bool) {
+    if (depth_ != 1) return true;
+    key_.reset();
+    const std::string_view name(text, length);
+    for (int m = 0; m < kMemberCount; ++m) {
+      if (name == kMemberNames[m] && !settled_[m]) key_ = static_cast<Member>(m);
+    }
+    return true;
+  }
+  bool StartObject() { return Open(ReplyRoot::kObject); }
+  bool StartArray() { return Open(ReplyRoot::kOther); }
+  bool EndObject(rapidjson::SizeType) { return Close(); }
+  bool EndArray(rapidjson::SizeType) { return Close(); }
 
  private:
-  const rapidjson::Value& object_;
-  const TextConversion& to_host_;
+  // A value begins: at the top, it is the root; at the root object's level,
+  // it settles the member of its key, which it returns.
+  std::optional<Member> Value() {
+    if (depth_ == 0) root_ = ReplyRoot::kOther;
+    if (depth_ != 1 || !key_) return std::nullopt;
+    const Member m = *key_;
+    settled_[m] = true;
+    key_.reset();
+    return m;
+  }
+  bool Open(ReplyRoot kind) {
+    Value();
+    if (depth_ == 0) root_ = kind;
+    return ++depth_ <= kMaxDepth;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+
+  ReplyRoot root_ = ReplyRoot::kNoValue;
+  int depth_ = 0;
+  std::optional<Member> key_;  // the member that the next value settles
+  bool settled_[kMemberCount] = {};
+  std::optional<std::string> texts_[kMemberCount];
 };
+
+// Reads the value at the start of `json`; false when there is none.
+bool Walk(std::string_view json, DescriptionHandler& handler) {
+  rapidjson::MemoryStream bytes(json.data(), json.size());
+  rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+  rapidjson::Reader reader;
+  return !reader.Parse<kParseFlags>(stream, handler).IsError();
+}
 
 }  // namespace
 
@@ -118,28 +153,31 @@ ParsedReply ReadUpdateDescription(std::string_view utf8, const TextConversion& t
   ParsedReply result;
   if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
 
-  const std::optional<std::string> json = PrepareJson(utf8);
-  if (!json) return result;
-  rapidjson::Document doc;
-  doc.Parse<kParseFlags>(json->data(), json->size());
-  if (doc.HasParseError()) return result;
-  if (!doc.IsObject()) {
-    result.root = ReplyRoot::kOther;
-    return result;
-  }
-  result.root = ReplyRoot::kObject;
+  const std::optional<std::string> mended = MendLoneSurrogates(utf8);
+  DescriptionHandler members;
+  if (!Walk(mended ? std::string_view(*mended) : utf8, members)) return result;
+  result.root = members.Root();
+  if (result.root != ReplyRoot::kObject) return result;
 
-  const MemberReader members(doc, to_host);
+  const auto text = [&](Member m) -> std::optional<std::string> {
+    const std::optional<std::string>& t = members.Text(m);
+    if (!t || !to_host) return t;
+    return to_host(*t);
+  };
+  const auto flag = [&](Member m, int32_t fallback_for_text) {
+    const std::optional<std::string> t = text(m);
+    return t ? StrToIntDef(*t, fallback_for_text) : 0;
+  };
   UpdateDescription& d = result.description;
-  d.Version = members.TextOrEmpty("Version");
-  d.NeedUpdate = members.Flag("NeedUpdate", 0);
-  d.ForceUpdate = members.Flag("ForceUpdate", 1);
-  d.NewVersionDes = members.TextOrEmpty("NewVersionDes");
-  const std::optional<std::string> url = members.Text("DownloadURL");
+  d.Version = text(kVersion).value_or(std::string());
+  d.NeedUpdate = flag(kNeedUpdate, 0);
+  d.ForceUpdate = flag(kForceUpdate, 1);
+  d.NewVersionDes = text(kNewVersionDes).value_or(std::string());
+  const std::optional<std::string> url = text(kDownloadURL);
   d.HasDownloadURL = url.has_value();
   if (!url) return result;  // nothing is offered; Param is not read
   d.DownloadURL = *url;
-  d.Param = members.TextOrEmpty("Param");
+  d.Param = text(kParam).value_or(std::string());
   return result;
 }
 

@@ -36,7 +36,8 @@ struct ParsedReply {
 using TextConversion = std::function<std::string(const std::string& utf8)>;
 
 // Parses the UTF-8 reply text: a byte-order mark and white space before the
-// value are skipped, whatever follows the value is ignored. Every member's
+// value are skipped, whatever follows the value is ignored; a value nested
+// more than 1000 levels deep gives kNoValue. Every member's
 // text goes through `to_host` (none: kept as UTF-8) before anything reads it,
 // the flags' number rules included. NeedUpdate reads a text that writes no
 // number as 0, ForceUpdate as 1; either one absent or not a string is 0.

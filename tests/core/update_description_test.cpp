@@ -45,12 +45,31 @@ TEST(ReadUpdateDescription, DeepNestingIsAnErrorNotACrash) {
   const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
   EXPECT_EQ(ReadUpdateDescription(deep).root, ReplyRoot::kNoValue);
   EXPECT_EQ(ReadUpdateDescription(std::string(100000, '[')).root, ReplyRoot::kNoValue);
+  EXPECT_EQ(ReadUpdateDescription(std::string(size_t{8} << 20, '[')).root, ReplyRoot::kNoValue);
   // Ordinary nesting, and brackets inside strings, are no nesting at all.
   const std::string shallow = "{\"a\":" + std::string(50, '[') + std::string(50, ']') +
                               ",\"NewVersionDes\":\"" + std::string(5000, '[') + "\",\"DownloadURL\":\"u\"}";
   const ParsedReply r = ReadUpdateDescription(shallow);
   EXPECT_EQ(r.root, ReplyRoot::kObject);
   EXPECT_TRUE(r.description.HasDownloadURL);
+}
+
+// Only the value's own nesting counts: what follows it is not read, however
+// many brackets it holds.
+TEST(ReadUpdateDescription, BracketsAfterTheValueAreIgnored) {
+  const std::string description = "{\"Version\":\"2.0\",\"DownloadURL\":\"u\"}";
+  for (const std::string& after : {std::string(1001, '['), std::string(100000, '{'), "\"" + std::string(2000, '[')}) {
+    const ParsedReply r = ReadUpdateDescription(description + after);
+    ASSERT_EQ(r.root, ReplyRoot::kObject) << after.size();
+    EXPECT_EQ(r.description.Version, "2.0");
+    EXPECT_TRUE(r.description.HasDownloadURL);
+  }
+  EXPECT_EQ(ReadUpdateDescription("[1]" + std::string(1001, '[')).root, ReplyRoot::kOther);
+  EXPECT_EQ(ReadUpdateDescription("7" + std::string(1001, '{')).root, ReplyRoot::kOther);
+  // A thousand levels are read; one more is refused.
+  const std::string levels = std::string(999, '[') + std::string(999, ']');
+  EXPECT_EQ(ReadUpdateDescription("{\"a\":" + levels + ",\"DownloadURL\":\"u\"}").root, ReplyRoot::kObject);
+  EXPECT_EQ(ReadUpdateDescription("{\"a\":[" + levels + "],\"DownloadURL\":\"u\"}").root, ReplyRoot::kNoValue);
 }
 
 TEST(ReadUpdateDescription, TakesTheMembersThatAreStrings) {
