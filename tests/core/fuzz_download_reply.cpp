@@ -20,7 +20,7 @@ using core::HttpReplyReader;
 using fuzz::Check;
 
 struct Download {
-  bool headRead = false;
+  bool head_read = false;
   bool done = false;
   bool failed = false;
   int status = 0;
@@ -28,7 +28,7 @@ struct Download {
   std::string body;
 };
 
-Download ReadAsClient(std::string_view bytes, uint32_t seed, bool close, HttpBodyReader::ShortBody whenShort) {
+Download ReadAsClient(std::string_view bytes, uint32_t seed, bool close, HttpBodyReader::ShortBody when_short) {
   Download d;
   HttpReplyReader head(SIZE_MAX);
   std::optional<HttpBodyReader> body;
@@ -41,9 +41,9 @@ Download ReadAsClient(std::string_view bytes, uint32_t seed, bool close, HttpBod
         Check(taken == piece.size() || head.Failed());
         return;
       }
-      d.headRead = true;
+      d.head_read = true;
       d.status = head.Status();
-      body = head.BodyFraming(whenShort);
+      body = head.BodyFraming(when_short);
       d.declared = body->DeclaredLength();
       piece.remove_prefix(taken);
     }
@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   whole.Feed(bytes);
   if (close) whole.FeedEnd();
 
-  Check(d.headRead == whole.HeadComplete());
-  if (!d.headRead) return 0;
+  Check(d.head_read == whole.HeadComplete());
+  if (!d.head_read) return 0;
   Check(d.status == whole.Status());
   Check(!(d.done && d.failed));
   // A download cut short never passes for a whole one.

@@ -45,9 +45,9 @@ void CheckSize(double bytes, char separator) {
   const char* unit = value >= 1073741824.0 ? "GB" : value >= 1048576.0 ? "MB" : value >= 1024.0 ? "KB" : "b";
   const double scale = value >= 1073741824.0 ? 1073741824.0 : value >= 1048576.0 ? 1048576.0 : value >= 1024.0 ? 1024.0 : 1;
   // Digits, the separator, two digits, the unit.
-  const size_t unitSize = std::strlen(unit);
-  Check(text.size() >= unitSize + 4 && text.compare(text.size() - unitSize, unitSize, unit) == 0);
-  const std::string number = text.substr(0, text.size() - unitSize);
+  const size_t unit_size = std::strlen(unit);
+  Check(text.size() >= unit_size + 4 && text.compare(text.size() - unit_size, unit_size, unit) == 0);
+  const std::string number = text.substr(0, text.size() - unit_size);
   const size_t sep = number.size() - 3;
   Check(number[sep] == separator);
   std::string plain = number;

@@ -16,7 +16,7 @@ using fuzz::Check;
 
 struct Setup {
   int framing;  // 0 length, 1 chunked, 2 to the close, 3 a length near 2^64
-  HttpBodyReader::ShortBody whenShort;
+  HttpBodyReader::ShortBody when_short;
   bool capped;
   uint64_t cap;
   bool close;
@@ -27,7 +27,7 @@ struct Setup {
 HttpBodyReader Make(const Setup& s) {
   HttpBodyReader reader = s.framing == 1   ? HttpBodyReader::Chunked()
                           : s.framing == 2 ? HttpBodyReader::UntilClose()
-                                           : HttpBodyReader::WithLength(s.length, s.whenShort);
+                                           : HttpBodyReader::WithLength(s.length, s.when_short);
   if (s.capped) reader.AtMost(s.cap);
   return reader;
 }
@@ -38,10 +38,10 @@ struct Outcome {
   std::string body;
 };
 
-Outcome Read(const Setup& s, std::string_view bytes, bool inPieces, bool keep) {
+Outcome Read(const Setup& s, std::string_view bytes, bool in_pieces, bool keep) {
   HttpBodyReader reader = Make(s);
   std::string body;
-  if (inPieces) {
+  if (in_pieces) {
     fuzz::FeedInPieces(bytes, s.seed, [&](std::string_view piece) { reader.Feed(piece, keep ? &body : nullptr); });
   } else {
     reader.Feed(bytes, keep ? &body : nullptr);
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 5) return 0;
   Setup s;
   s.framing = data[0] & 3;
-  s.whenShort = (data[0] & 4) ? HttpBodyReader::ShortBody::kFails : HttpBodyReader::ShortBody::kTakenAsReceived;
+  s.when_short = (data[0] & 4) ? HttpBodyReader::ShortBody::kFails : HttpBodyReader::ShortBody::kTakenAsReceived;
   s.capped = (data[0] & 8) != 0;
   s.close = (data[0] & 16) != 0;
   const uint64_t small = data[1] | (uint64_t{data[2]} << 8);
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // and the caller takes a short body.
     Check(bytes.substr(0, whole.body.size()) == whole.body);
     Check(whole.body.size() <= s.length);
-    if (whole.done && (s.whenShort == HttpBodyReader::ShortBody::kFails || bytes.size() >= s.length)) {
+    if (whole.done && (s.when_short == HttpBodyReader::ShortBody::kFails || bytes.size() >= s.length)) {
       Check(whole.body.size() == s.length);
     }
     if (!whole.done) Check(bytes.size() < s.length && !s.close);

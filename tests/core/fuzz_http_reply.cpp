@@ -71,9 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (whole.Done()) Check(whole.Body() == pieces.Body());
 
   // A first head longer than the limit fails, whatever it says.
-  const size_t headEnd = FirstHeadEnd(bytes);
-  const size_t headSize = headEnd == std::string_view::npos ? bytes.size() : headEnd;
-  if (headSize > HttpReplyReader::kMaxHead + 2) Check(whole.Failed() && !whole.HeadComplete());
+  const size_t head_end = FirstHeadEnd(bytes);
+  const size_t head_size = head_end == std::string_view::npos ? bytes.size() : head_end;
+  if (head_size > HttpReplyReader::kMaxHead + 2) Check(whole.Failed() && !whole.HeadComplete());
 
   if (!whole.HeadComplete()) return 0;
   Check(whole.Status() == pieces.Status() && whole.IsRedirect() == pieces.IsRedirect());

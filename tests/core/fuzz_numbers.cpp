@@ -39,8 +39,8 @@ std::optional<int32_t> Reference(std::string_view text) {
   }
   const char* digits = hex ? "0123456789abcdefABCDEF" : "0123456789";
   if (text.empty() || text.find_first_not_of(digits) != std::string_view::npos) return std::nullopt;
-  const size_t firstSignificant = text.find_first_not_of('0');
-  const std::string significant(firstSignificant == std::string_view::npos ? "" : text.substr(firstSignificant));
+  const size_t first_significant = text.find_first_not_of('0');
+  const std::string significant(first_significant == std::string_view::npos ? "" : text.substr(first_significant));
   if (hex) {
     if (significant.size() > 8) return std::nullopt;
     uint32_t value = significant.empty() ? 0 : static_cast<uint32_t>(std::stoul(significant, nullptr, 16));
