@@ -15,19 +15,13 @@ namespace {
 
 using fuzz::Check;
 
+// Whichever slash comes last cuts the name; it never names a folder.
 void CheckName(std::string_view url) {
   const std::string name = core::InstallerFileName(url);
-  Check(name.size() <= url.size() && url.substr(url.size() - name.size()) == name);
-  // Never a folder, nor a way out of the download folder.
-  Check(name.find_first_of("/\\") == std::string::npos);
-  Check(name != "." && name != "..");
-  // Empty for a URL without either slash; else the name follows one of them.
-  if (url.find_first_of("/\\") == std::string_view::npos) {
-    Check(name.empty());
-  } else if (!name.empty()) {
-    const char before = url[url.size() - name.size() - 1];
-    Check(before == '/' || before == '\\');
-  }
+  const size_t cut = url.find_last_of("/\\");
+  const std::string_view after = cut == std::string_view::npos ? std::string_view() : url.substr(cut + 1);
+  Check(name == (after == "." || after == ".." ? std::string_view() : after));
+  Check(name.find_first_of("/\\") == std::string::npos && name != "." && name != "..");
 }
 
 void CheckPosition(double percent) {
