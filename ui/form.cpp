@@ -78,24 +78,19 @@ Form::~Form() {
   DestroyHandle();
 }
 
-int Form::Left() const {
+RECT Form::OuterRect() const {
   RECT r{};
   GetWindowRect(Handle(), &r);
-  return r.left;
+  return r;
 }
-int Form::Top() const {
-  RECT r{};
-  GetWindowRect(Handle(), &r);
-  return r.top;
-}
+int Form::Left() const { return OuterRect().left; }
+int Form::Top() const { return OuterRect().top; }
 int Form::Width() const {
-  RECT r{};
-  GetWindowRect(Handle(), &r);
+  const RECT r = OuterRect();
   return r.right - r.left;
 }
 int Form::Height() const {
-  RECT r{};
-  GetWindowRect(Handle(), &r);
+  const RECT r = OuterRect();
   return r.bottom - r.top;
 }
 int Form::ClientWidth() const {

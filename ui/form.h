@@ -173,6 +173,7 @@ class Form : public Component, public Container, public WindowTarget {
  private:
   friend class Control;
   friend class WindowedControl;
+  RECT OuterRect() const;  // screen coordinates
   void CheckNewName(const std::string& name, Container& parent) const;
   void RunEvent(const NotifyEvent& event);
   void ControlFocused(WindowedControl* control) { active_control_ = control; }

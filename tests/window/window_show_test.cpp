@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
 LRESULT CALLBACK BackdropProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
 // A plain dark window behind the update window, so that what lies outside
-// the window's region can be told from the window.
+// the window's region can be told from the window. Both stay above the other
+// windows that tests running beside this one show on the same desktop.
 class Backdrop {
  public:
   static constexpr COLORREF kColour = RGB(64, 64, 64);
@@ -158,7 +159,7 @@ class Backdrop {
     RegisterClassA(&wc);
     window_ = CreateWindowExA(WS_EX_TOOLWINDOW, "QvTestBackdrop", "", WS_POPUP, r.left, r.top,
                               r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
-    SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     UpdateWindow(window_);
   }
   ~Backdrop() {
@@ -182,6 +183,7 @@ TEST_F(WindowTest, IsRoundedAndDrawnFromOurPictures) {
   ShowWith({[&] {
     BringToFront();
     HWND h = W().Handle();
+    SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ui::Region actual(CreateRectRgn(0, 0, 0, 0));
     ASSERT_NE(GetWindowRgn(h, actual.get()), ERROR);
     ui::Region expected(CreateRoundRectRgn(0, 0, 421, 263, 5, 5));
