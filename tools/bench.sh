@@ -3,7 +3,7 @@
 # beside the bare peer or the limit it is measured against: the export, the
 # fetch and the download over loopback, the reply handler, the host loop's
 # longest gap and the memory of one check, and the shipped DLLs' sizes and
-# imports. Extra arguments: a number of rounds for the export (default 20).
+# imports. Extra arguments: a number of rounds for the export (default 100).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -26,7 +26,7 @@ DWORD WINAPI IdleThread(void*) { return 0; }
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+  const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
   HMODULE dll = LoadLibraryA("qvUpgrade.dll");
   if (!dll) {
     std::printf("cannot load qvUpgrade.dll (error %lu)\n", GetLastError());
