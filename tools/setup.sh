@@ -12,7 +12,7 @@ packages=(
   wine wine32:i386 wine64
   # the display, screenshots and the demo's helpers
   xvfb xauth x11-apps imagemagick xdotool python3-pil
-  rapidjson-dev googletest
+  rapidjson-dev libstb-dev googletest
   # ps, pkill, flock, timeout: not all of them are on a minimal system
   procps util-linux coreutils
 )

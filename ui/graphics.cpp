@@ -1,11 +1,10 @@
 // Colours, fonts, pictures from resources and the off-screen paint buffer.
 #include "ui/graphics.h"
 
-#include <objbase.h>
-#include <wincodec.h>
-
 #include <cstring>
 #include <stdexcept>
+
+#include "ui/png.h"
 
 namespace ui {
 
@@ -42,89 +41,12 @@ Picture::Picture(Bitmap bitmap) : bitmap_(std::move(bitmap)) {
   }
 }
 
-namespace {
-
-// One reference to a COM object, released once.
-template <class T>
-class ComRef {
- public:
-  ComRef() = default;
-  ~ComRef() {
-    if (p_) p_->Release();
-  }
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-  T** Out() { return &p_; }
-
- private:
-  T* p_ = nullptr;
-};
-
-// COM for the length of one decode. A thread that has COM already, in either
-// model, keeps it as it was.
-class ComScope {
- public:
-  ComScope() : hr_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-  ~ComScope() {
-    if (SUCCEEDED(hr_)) CoUninitialize();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-  bool usable() const { return SUCCEEDED(hr_) || hr_ == RPC_E_CHANGED_MODE; }
-
- private:
-  HRESULT hr_;
-};
-
-// A compressed picture decoded by Windows' imaging component into a 24-bit
-// top-down DIB section, the form the controls draw from. Null on any failure.
-HBITMAP DecodePicture(const void* data, DWORD size) {
-  ComScope com;
-  if (!com.usable()) return nullptr;
-  ComRef<IWICImagingFactory> factory;
-  ComRef<IWICStream> stream;
-  ComRef<IWICBitmapDecoder> decoder;
-  ComRef<IWICBitmapFrameDecode> frame;
-  ComRef<IWICFormatConverter> bgr;
-  UINT w = 0, h = 0;
-  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                              reinterpret_cast<void**>(factory.Out()))) ||
-      FAILED(factory->CreateStream(stream.Out())) ||
-      FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(data)), size)) ||
-      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                              decoder.Out())) ||
-      FAILED(decoder->GetFrame(0, frame.Out())) ||
-      FAILED(factory->CreateFormatConverter(bgr.Out())) ||
-      FAILED(bgr->Initialize(frame.get(), GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
-                             WICBitmapPaletteTypeCustom)) ||
-      FAILED(bgr->GetSize(&w, &h)) || w == 0 || h == 0 || w > 0x4000 || h > 0x4000) {
-    return nullptr;
-  }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = static_cast<LONG>(w);
-  info.bmiHeader.biHeight = -static_cast<LONG>(h);
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  Bitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!dib) return nullptr;
-  const UINT stride = (w * 3 + 3) & ~3u;  // DIB rows are padded to four bytes
-  if (FAILED(bgr->CopyPixels(nullptr, stride, stride * h, static_cast<BYTE*>(bits)))) return nullptr;
-  return dib.Release();
-}
-
-}  // namespace
-
 Picture Picture::FromResource(HMODULE module, int id) {
   HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), "PNG");
   HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
   const void* data = loaded ? LockResource(loaded) : nullptr;
   if (!data) throw std::runtime_error("missing picture resource " + std::to_string(id));
-  HBITMAP bitmap = DecodePicture(data, SizeofResource(module, found));
+  HBITMAP bitmap = DecodePng(data, SizeofResource(module, found));
   if (!bitmap) throw std::runtime_error("undecodable picture resource " + std::to_string(id));
   return Picture(Bitmap(bitmap));
 }
