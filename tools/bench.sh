@@ -31,6 +31,6 @@ export QV_WINEPREFIX="$root/build/mingw/wineprefix"
   echo "== the reply handler"
   "$run" reply_bench.exe || rc=$?
   echo "== one check in a fresh host process: the host loop and private bytes"
-  for c in small large flat deep stalled; do "$run" check_bench.exe "$c" || rc=$?; done
+  for c in small offer large flat deep stalled; do "$run" check_bench.exe "$c" || rc=$?; done
   WINEPREFIX="$QV_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
   exit $rc' "$root/build/mingw/wine-run.sh" "$@"

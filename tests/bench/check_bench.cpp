@@ -12,6 +12,8 @@
 //            a flat array of four million small numbers
 //   deep     the same size of nesting: arrays four million deep
 //   stalled  a server that accepts and never answers (the check times out)
+//   offer    a 4 KB description that offers an update: the update window is
+//            built and shown, and closed after half a second
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -35,8 +37,8 @@ using CheckFn = int32_t(__stdcall*)(int32_t, HostRectArg, const char*, const cha
 constexpr size_t kCap = 8u << 20;  // the largest body the check takes
 constexpr size_t kWarmBytes = 4096;
 
-std::string Plain(size_t size) {
-  std::string d = "{\"Version\":\"2.0.0\",\"DownloadURL\":\"http://127.0.0.1/files/setup.exe\",\"NewVersionDes\":\"";
+std::string Plain(size_t size, const std::string& version = "2.0.0") {
+  std::string d = "{\"Version\":\"" + version + "\",\"DownloadURL\":\"http://127.0.0.1/files/setup.exe\",\"NewVersionDes\":\"";
   const std::string tail = "\"}";
   while (d.size() + tail.size() < size) d += "Faster start-up and a fix for printing. ";
   d.resize(size - tail.size(), ' ');
@@ -95,9 +97,39 @@ double Mib(double bytes) { return bytes / 1048576.0; }
 struct Figures {
   double ms = 0;
   bool ended = false;
+  bool offer_shown = false;
   double longest_gap = 0;
   size_t before = 0, peak = 0, after = 0;
 };
+
+// What the timer callback sees of the host's loop.
+struct Loop {
+  double last = 0;
+  double longest_gap = 0;
+  double offer_seen_at = 0;
+  double offer_closed_at = 0;  // -1 while an offer is shown
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+};
+Loop* t_loop = nullptr;
+
+void CALLBACK Loop::Tick(HWND, UINT, UINT_PTR, DWORD) {
+  Loop* loop = t_loop;
+  if (!loop) return;
+  const double now = bench::NowMs();
+  loop->longest_gap = std::max(loop->longest_gap, now - loop->last);
+  loop->last = now;
+  HWND offer = FindWindowA("TfrmKorvaUpdate", nullptr);
+  if (offer && IsWindowVisible(offer)) {
+    if (loop->offer_seen_at == 0) {
+      loop->offer_seen_at = now;
+      loop->offer_closed_at = -1;
+    } else if (now - loop->offer_seen_at > 500) {
+      PostMessageA(offer, WM_CLOSE, 0, 0);
+    }
+  } else if (loop->offer_closed_at < 0) {
+    loop->offer_closed_at = now;
+  }
+}
 
 // One check of `url`, with the host's loop run until the check has ended.
 Figures RunCheck(CheckFn check, const std::string& url, const std::string& ini, const bench::BodyServer& server) {
@@ -118,32 +150,38 @@ Figures RunCheck(CheckFn check, const std::string& url, const std::string& ini, 
   peak = f.before;
   check(0, HostRectArg{100, 50, 1124, 818}, url.c_str(), ini.c_str());
 
-  // The host's loop: a 1 ms timer drives it; the longest time between two
-  // dispatched messages is the longest the host's thread was held up. The
-  // check has ended once its worker thread is gone, and the reply handler
-  // has had its time.
-  const UINT_PTR timer = SetTimer(nullptr, 0, 1, nullptr);
-  double last = bench::NowMs();
-  const double start = last;
+  // The host's loop, driven by a 1 ms timer whose callback notes the time
+  // between two of its calls: the longest is the longest the host's thread
+  // was held up. The update window's modal loop dispatches the same timer, so
+  // a shown offer is measured too; it is closed after a while as a user
+  // would. The check has ended once its worker thread is gone, no window of
+  // it is open, and the reply handler has had its time.
+  Loop loop;
+  loop.last = bench::NowMs();
+  const double start = loop.last;
+  t_loop = &loop;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 1, &Loop::Tick);
   double ended_at = 0;
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0)) {
     DispatchMessageA(&msg);
     const double now = bench::NowMs();
-    f.longest_gap = std::max(f.longest_gap, now - last);
-    last = now;
-    if (ended_at == 0 && server.Accepted() > accepted_before && ThreadCount() <= threads_before + server.Live()) {
+    if (ended_at == 0 && server.Accepted() > accepted_before && loop.offer_closed_at >= 0 &&
+        ThreadCount() <= threads_before + server.Live()) {
       ended_at = now;
     }
     if ((ended_at != 0 && now - ended_at > 300) || now - start > 20000) break;
   }
+  f.longest_gap = loop.longest_gap;
+  f.offer_shown = loop.offer_closed_at > 0;
+  t_loop = nullptr;
   KillTimer(nullptr, timer);
   f.after = PrivateBytes();
   sampling = false;
   sampler.join();
   f.peak = peak;
   f.ended = ended_at != 0;
-  f.ms = (f.ended ? ended_at : last) - start;
+  f.ms = (f.ended ? ended_at : bench::NowMs()) - start;
   return f;
 }
 
@@ -151,7 +189,8 @@ void Print(const char* which, size_t size, const Figures& f) {
   const double added_peak = static_cast<double>(f.peak) - static_cast<double>(f.before);
   const double left = static_cast<double>(f.after) - static_cast<double>(f.before);
   auto goal = [](bool met) { return met ? "met" : "MISSED"; };
-  std::printf("  %-8s %8zu bytes, %5.0f ms%s\n", which, size, f.ms, f.ended ? "" : " (the check did NOT end)");
+  std::printf("  %-8s %8zu bytes, %5.0f ms%s%s\n", which, size, f.ms, f.offer_shown ? ", the offer shown" : "",
+              f.ended ? "" : " (the check did NOT end)");
   std::printf("    host loop longest gap %8.1f ms (goal <= 20: %s)\n", f.longest_gap, goal(f.longest_gap <= 20));
   std::printf("    private bytes before %7.2f MiB, at the peak %+7.2f MiB", Mib(f.before), Mib(added_peak));
   // The goals are set for descriptions whose size outweighs what any check
@@ -179,6 +218,7 @@ int main(int argc, char** argv) {
   else if (which == "large") body = Plain(4u << 20);
   else if (which == "flat") body = Flat();
   else if (which == "deep") body = Deep();
+  else if (which == "offer") body = Plain(kWarmBytes, "9.9.9");
   else if (which != "stalled") {
     std::printf("unknown case %s\n", which.c_str());
     return 2;
@@ -193,9 +233,9 @@ int main(int argc, char** argv) {
   }
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
-  // A newer version than any description offers: nothing is shown.
+  // Newer than the descriptions offer, but for the offer case's.
   const std::string ini = std::string(temp) + "qv_bench_" + std::to_string(GetCurrentProcessId()) + ".ini";
-  std::ofstream(ini, std::ios::trunc) << "[frmAbout]\r\nVersionNumber=9.9.9\r\n";
+  std::ofstream(ini, std::ios::trunc) << "[frmAbout]\r\nVersionNumber=3.0.0\r\n";
 
   bench::BodyServer server;
   server.Serve("/warm.json", std::make_shared<const std::string>(Plain(kWarmBytes)));
