@@ -1,8 +1,7 @@
-// The number rules of the update description's texts.
+// The number rules of the update description's texts, and the value of a hex digit.
 #include "core/numbers.h"
 
 namespace core {
-namespace {
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -10,8 +9,6 @@ int HexDigit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-
-}  // namespace
 
 int32_t StrToIntDef(std::string_view text, int32_t fallback) {
   size_t i = 0;

@@ -1,9 +1,12 @@
 #pragma once
-// The number rules of the update description's texts.
+// The number rules of the update description's texts, and the value of a hex digit.
 #include <cstdint>
 #include <string_view>
 
 namespace core {
+
+// The value of the hex digit `c` (0-9, a-f, A-F), or -1 for any other character.
+int HexDigit(char c);
 
 // The signed 32-bit number that `text` writes, or `fallback` for any text that
 // writes none. A number is: blanks (spaces only), at most one sign, then either

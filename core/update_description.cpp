@@ -22,13 +22,6 @@ constexpr unsigned kParseFlags = rapidjson::kParseStopWhenDoneFlag | rapidjson::
 // open level, so a hostile value of brackets alone stops here.
 constexpr int kMaxDepth = 1000;
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The code unit of a "\uXXXX" escape starting at `at`, or -1.
 int EscapedUnit(std::string_view text, size_t at) {
   if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return -1;

@@ -88,4 +88,16 @@ TEST(StrToIntDef, EmbeddedZeroByteIsNotAnEnd) {
   EXPECT_EQ(core::StrToIntDef(std::string("1\0", 2), kFallback), kFallback);
 }
 
+TEST(HexDigit, TakesTheSixteenDigitsOfEitherCaseAndNothingNextToThem) {
+  const struct {
+    char c;
+    int value;
+  } cases[] = {
+      {'0', 0},   {'9', 9},   {'a', 10},  {'f', 15},  {'A', 10},  {'F', 15},
+      {'/', -1},  {':', -1},  {'`', -1},  {'g', -1},  {'@', -1},  {'G', -1},
+      {'\0', -1}, {'\xFF', -1}, {' ', -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::HexDigit(c.c), c.value) << static_cast<int>(c.c);
+}
+
 }  // namespace
