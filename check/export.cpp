@@ -12,14 +12,14 @@
 #include "ui/application.h"
 
 extern "C" int32_t __stdcall g_CheckSoftwareUpdate(int32_t /*unused*/, THostRect rect,
-                                                  const char* url, const char* iniFile) {
+                                                  const char* url, const char* ini_file) {
   const std::string url_text = url ? url : "";
   if (url_text.empty()) return 0;
 
   // A host is not prepared for an exception from a C export: a window or a
   // thread that cannot be made ends this check silently instead.
   try {
-    IniFileName = iniFile ? iniFile : "";
+    IniFileName = ini_file ? ini_file : "";
     HostRect = rect;
     Form1 = &ui::Application::Instance().Adopt(std::make_unique<TForm1>());
     ReleaseAbandonedWorker();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/numbers.h"
+
 namespace core {
 namespace {
 
@@ -10,13 +12,6 @@ namespace {
 // are a few headers. Anything longer is a broken or hostile reply.
 constexpr size_t kMaxChunkLine = 4096;
 constexpr size_t kMaxTrailers = size_t{256} << 10;
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -36,11 +31,11 @@ LineStep TakeLine(std::string& line, std::string_view bytes, size_t& pos, size_t
   return LineStep::kWhole;
 }
 
-HttpBodyReader HttpBodyReader::WithLength(uint64_t length, ShortBody whenShort) {
+HttpBodyReader HttpBodyReader::WithLength(uint64_t length, ShortBody when_short) {
   HttpBodyReader reader(length == 0 ? State::kDone : State::kLength);
   reader.remaining_ = length;
   reader.declared_ = length;
-  reader.when_short_ = whenShort;
+  reader.when_short_ = when_short;
   return reader;
 }
 
@@ -74,12 +69,12 @@ void HttpBodyReader::OnChunkSizeLine() {
   while (i < line_.size() && IsBlank(line_[i])) ++i;
   const size_t first = i;
   uint64_t size = 0;
-  for (; i < line_.size() && HexValue(line_[i]) >= 0; ++i) {
+  for (; i < line_.size() && HexDigit(line_[i]) >= 0; ++i) {
     if (size > (UINT64_MAX >> 4)) {
       state_ = State::kFailed;
       return;
     }
-    size = (size << 4) | static_cast<uint64_t>(HexValue(line_[i]));
+    size = (size << 4) | static_cast<uint64_t>(HexDigit(line_[i]));
   }
   const bool digits = i > first;
   while (i < line_.size() && IsBlank(line_[i])) ++i;

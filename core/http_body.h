@@ -27,7 +27,7 @@ class HttpBodyReader {
   enum class ShortBody { kTakenAsReceived, kFails };
 
   // A body of exactly `length` bytes (Content-Length).
-  static HttpBodyReader WithLength(uint64_t length, ShortBody whenShort);
+  static HttpBodyReader WithLength(uint64_t length, ShortBody when_short);
   // Transfer-Encoding: chunked. A close before the last chunk fails.
   static HttpBodyReader Chunked();
   // A body that runs to the close of the connection.

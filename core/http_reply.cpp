@@ -149,7 +149,7 @@ void HttpReplyReader::OnHeadEnd() {
   state_ = body_reader_.Done() ? State::kDone : body_reader_.Failed() ? State::kFailed : State::kBody;
 }
 
-HttpBodyReader HttpReplyReader::BodyFraming(HttpBodyReader::ShortBody whenShort) const {
+HttpBodyReader HttpReplyReader::BodyFraming(HttpBodyReader::ShortBody when_short) const {
   if ((status_ >= 100 && status_ < 200) || status_ == 204 || status_ == 304) return HttpBodyReader::None();
   for (const auto& header : headers_) {
     if (EqualsNoCase(header.first, "Transfer-Encoding") && ContainsNoCase(header.second, "chunked")) {
@@ -158,7 +158,7 @@ HttpBodyReader HttpReplyReader::BodyFraming(HttpBodyReader::ShortBody whenShort)
   }
   if (const std::optional<std::string> length = Header("Content-Length")) {
     if (const std::optional<uint64_t> declared = ReadDecimal(*length)) {
-      return HttpBodyReader::WithLength(*declared, whenShort);
+      return HttpBodyReader::WithLength(*declared, when_short);
     }
   }
   return HttpBodyReader::UntilClose();

@@ -61,7 +61,7 @@ class HttpReplyReader {
 
   // The framing of this reply's body, from its status and headers, once the
   // head is complete.
-  HttpBodyReader BodyFraming(HttpBodyReader::ShortBody whenShort) const;
+  HttpBodyReader BodyFraming(HttpBodyReader::ShortBody when_short) const;
 
  private:
   enum class State {

@@ -9,7 +9,7 @@ std::string BuildGetRequest(const Url& url) {
 
   std::string request;
   request.reserve(400);
-  request += "GET " + url.pathAndQuery + " HTTP/1.1\r\n";
+  request += "GET " + url.path_and_query + " HTTP/1.1\r\n";
   request += "Content-Type: application/x-www-form-urlencoded\r\n";
   request += "Host: " + host + "\r\n";
   request +=

@@ -142,9 +142,9 @@ std::optional<Url> ParseUrl(std::string_view raw) {
 
   tail = tail.substr(0, tail.find('#'));
   if (tail.empty() || tail[0] == '?') {
-    url.pathAndQuery = "/" + std::string(tail);
+    url.path_and_query = "/" + std::string(tail);
   } else {
-    url.pathAndQuery = std::string(tail);
+    url.path_and_query = std::string(tail);
   }
   return url;
 }
@@ -157,8 +157,8 @@ std::string ResolveLocation(const Url& base, std::string_view raw_location) {
   const std::string origin = base.scheme + "://" + base.Authority();
   if (!location.empty() && location[0] == '/') return origin + location;
 
-  const std::string base_path = base.pathAndQuery.substr(0, base.pathAndQuery.find('?'));
-  if (location.empty() || location[0] == '#') return origin + base.pathAndQuery;
+  const std::string base_path = base.path_and_query.substr(0, base.path_and_query.find('?'));
+  if (location.empty() || location[0] == '#') return origin + base.path_and_query;
   if (location[0] == '?') return origin + base_path + location;
 
   const size_t path_end = std::min(location.find_first_of("?#"), location.size());

@@ -15,7 +15,7 @@ struct Url {
   std::string host;          // without the brackets of an IPv6 address
   bool ipv6 = false;         // the host was written in square brackets
   std::string port;          // as written; empty when the URL names none
-  std::string pathAndQuery;  // as it stands, "/" when the URL has no path; no fragment
+  std::string path_and_query;  // as it stands, "/" when the URL has no path; no fragment
 
   bool IsHttp() const;   // scheme "http" in any letter case
   bool IsHttps() const;  // scheme "https" in any letter case

@@ -166,7 +166,7 @@ HttpResult HttpGetStreamed(const std::string& url, HttpReceiver& receiver, const
     }
 
     if (status < 200 || status > 299 || status == 204) return {HttpError::kStatus, status};
-    core::HttpBodyReader decoder = head.BodyFraming(rules.whenShort).AtMost(rules.max_body);
+    core::HttpBodyReader decoder = head.BodyFraming(rules.when_short).AtMost(rules.max_body);
     if (!receiver.OnBodyStart(decoder.DeclaredLength())) return {HttpError::kRefused, status};
     return {ReadBody(reader, decoder, rest, rules.timeouts.read_ms, &receiver), status};
   }

@@ -42,7 +42,7 @@ struct HttpRules {
   // A final body longer than this fails.
   uint64_t max_body = core::HttpReplyReader::kMaxBody;
   // What a close before the declared Content-Length means for the final body.
-  core::HttpBodyReader::ShortBody whenShort = core::HttpBodyReader::ShortBody::kTakenAsReceived;
+  core::HttpBodyReader::ShortBody when_short = core::HttpBodyReader::ShortBody::kTakenAsReceived;
 };
 
 enum class HttpError {

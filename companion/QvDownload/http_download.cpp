@@ -16,7 +16,7 @@ win::HttpRules DownloadRules() {
   // An installer may be of any size: it goes to a file, not to memory.
   rules.max_body = UINT64_MAX;
   // A download cut short must never pass for a whole one.
-  rules.whenShort = core::HttpBodyReader::ShortBody::kFails;
+  rules.when_short = core::HttpBodyReader::ShortBody::kFails;
   return rules;
 }
 

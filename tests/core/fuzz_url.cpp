@@ -18,7 +18,7 @@ namespace {
 using fuzz::Check;
 
 void CheckRequest(const core::Url& url) {
-  Check(!url.pathAndQuery.empty() && url.pathAndQuery[0] == '/');
+  Check(!url.path_and_query.empty() && url.path_and_query[0] == '/');
   const std::string request = core::BuildGetRequest(url);
   // Exactly six lines and the empty line: nothing in the URL may add one.
   size_t lines = 0;
@@ -28,7 +28,7 @@ void CheckRequest(const core::Url& url) {
 
 bool SameUrl(const core::Url& a, const core::Url& b) {
   return a.scheme == b.scheme && a.host == b.host && a.ipv6 == b.ipv6 && a.port == b.port &&
-         a.pathAndQuery == b.pathAndQuery;
+         a.path_and_query == b.path_and_query;
 }
 
 // Whether the Location names a host of its own: "scheme://" or "//" after
@@ -46,8 +46,8 @@ bool NamesAHost(std::string location) {
   return true;
 }
 
-bool HasDotSegment(std::string_view pathAndQuery) {
-  const std::string_view path = pathAndQuery.substr(0, pathAndQuery.find('?'));
+bool HasDotSegment(std::string_view path_and_query) {
+  const std::string_view path = path_and_query.substr(0, path_and_query.find('?'));
   size_t at = 0;
   while (at <= path.size()) {
     const size_t end = std::min(path.find('/', at), path.size());
@@ -73,7 +73,7 @@ void CheckResolution(const core::Url& base, std::string_view location) {
       location[0] == '\\') {
     return;
   }
-  Check(!HasDotSegment(next->pathAndQuery));
+  Check(!HasDotSegment(next->path_and_query));
 }
 
 }  // namespace

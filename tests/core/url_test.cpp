@@ -12,7 +12,7 @@ struct UrlCase {
   const char* host;
   bool ipv6;
   const char* port;
-  const char* pathAndQuery;
+  const char* path_and_query;
 };
 
 const UrlCase kUrlCases[] = {
@@ -65,7 +65,7 @@ TEST_P(ParseUrlTest, ReadsTheParts) {
   EXPECT_EQ(url->host, c.host);
   EXPECT_EQ(url->ipv6, c.ipv6);
   EXPECT_EQ(url->port, c.port);
-  EXPECT_EQ(url->pathAndQuery, c.pathAndQuery);
+  EXPECT_EQ(url->path_and_query, c.path_and_query);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseUrlTest, ::testing::ValuesIn(kUrlCases));

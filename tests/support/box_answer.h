@@ -33,7 +33,7 @@ class BoxAnswer {
   bool HasQuestionIcon() const { return question_icon_; }
   bool HasStopIcon() const { return stop_icon_; }
   bool HasYesNoOnly() const { return yes_no_only_; }
-  bool HasOkOnly() const { return okOnly_; }
+  bool HasOkOnly() const { return ok_only_; }
 
  private:
   void Run() {
@@ -50,7 +50,7 @@ class BoxAnswer {
         stop_icon_ = HasIcon(box, LoadIconA(nullptr, MAKEINTRESOURCEA(32513)));      // IDI_HAND
         yes_no_only_ = GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO) && !GetDlgItem(box, IDOK) &&
                      !GetDlgItem(box, IDCANCEL);
-        okOnly_ = GetDlgItem(box, IDOK) && !GetDlgItem(box, IDCANCEL) && !GetDlgItem(box, IDYES);
+        ok_only_ = GetDlgItem(box, IDOK) && !GetDlgItem(box, IDCANCEL) && !GetDlgItem(box, IDYES);
         found_ = true;
         if (before_answer_) before_answer_(box);
         PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED), 0);
@@ -95,7 +95,7 @@ class BoxAnswer {
   bool question_icon_ = false;
   bool stop_icon_ = false;
   bool yes_no_only_ = false;
-  bool okOnly_ = false;
+  bool ok_only_ = false;
   std::function<void(HWND)> before_answer_;
   std::thread thread_;  // last: starts after the fields above are set
 };

@@ -90,8 +90,8 @@ void LoopbackServer::Expect(const Script& script, int times) {
   for (int i = 0; i < times; ++i) expected_.push_back(script);
 }
 
-std::string LoopbackServer::Url(std::string_view pathAndQuery) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + std::string(pathAndQuery);
+std::string LoopbackServer::Url(std::string_view path_and_query) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + std::string(path_and_query);
 }
 
 size_t LoopbackServer::ConnectionCount() const {

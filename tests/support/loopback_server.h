@@ -81,8 +81,8 @@ class LoopbackServer {
   void Expect(const Script& script, int times = 1);
 
   unsigned short port() const { return port_; }
-  // "http://127.0.0.1:<port>" followed by `pathAndQuery`.
-  std::string Url(std::string_view pathAndQuery = "/") const;
+  // "http://127.0.0.1:<port>" followed by `path_and_query`.
+  std::string Url(std::string_view path_and_query = "/") const;
 
   size_t ConnectionCount() const;
   // The bytes received on each connection so far, in the order of acceptance.
