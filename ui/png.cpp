@@ -1,5 +1,6 @@
-// PNG decoding by stb_image, compiled here for PNG alone: in-process and
-// without COM, so that building a window costs the host's thread little.
+// PNG decoding by stb_image, compiled here for PNG alone.
+// In-process and without COM, so that building a window costs the host's
+// thread little.
 #include "ui/png.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The shipped DLLs' handler for an uncaught exception: the process ends without a print.
 // The run-time library's default handler for an exception that nobody catches
 // prints the exception's demangled type to stderr, which a DLL inside a windowed
 // host has not, and brings the whole demangler into the DLL. This one ends the
