@@ -132,8 +132,8 @@ std::optional<LRESULT> Container::HandleContainerMessage(UINT msg, WPARAM wp, LP
   switch (msg) {
     case WM_PAINT: {
       PaintDc paint(ContainerHandle());
-      PaintBuffer buffer(paint.get(), paint.area(), buffered);
-      PaintContents(buffer.dc(), paint.area());
+      PaintBuffer buffer(paint.get(), paint.Area(), buffered);
+      PaintContents(buffer.Dc(), paint.Area());
       return 0;
     }
     case WM_PRINTCLIENT: {

@@ -78,7 +78,7 @@ class PaintDc {
   PaintDc& operator=(const PaintDc&) = delete;
 
   HDC get() const { return dc_; }
-  const RECT& area() const { return ps_.rcPaint; }
+  const RECT& Area() const { return ps_.rcPaint; }
 
  private:
   HWND window_;

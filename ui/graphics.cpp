@@ -52,14 +52,14 @@ Picture Picture::FromResource(HMODULE module, int id) {
 }
 
 void Picture::Draw(HDC dc, int x, int y, int w, int h) const {
-  if (empty()) return;
+  if (Empty()) return;
   MemoryDc source(dc);
   Selection picked(source.get(), bitmap_.get());
   BitBlt(dc, x, y, w < width_ ? w : width_, h < height_ ? h : height_, source.get(), 0, 0, SRCCOPY);
 }
 
 void Picture::DrawStretched(HDC dc, const RECT& to) const {
-  if (empty()) return;
+  if (Empty()) return;
   const int w = to.right - to.left;
   const int h = to.bottom - to.top;
   MemoryDc source(dc);

@@ -47,9 +47,9 @@ class Picture {
   // decoded, so that a broken layout fails where it is built.
   static Picture FromResource(HMODULE module, int id);
 
-  bool empty() const { return !bitmap_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
+  bool Empty() const { return !bitmap_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   HBITMAP get() const { return bitmap_.get(); }
 
   // Draws the picture with its top left corner at (x, y), cut to w x h.
@@ -73,7 +73,7 @@ class PaintBuffer {
   PaintBuffer(const PaintBuffer&) = delete;
   PaintBuffer& operator=(const PaintBuffer&) = delete;
 
-  HDC dc() const { return dc_; }
+  HDC Dc() const { return dc_; }
 
  private:
   HDC target_;

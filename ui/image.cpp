@@ -21,7 +21,7 @@ void Image::SetStretch(bool on) {
 }
 
 void Image::AdjustSize() {
-  if (auto_size_ && !picture_.empty()) SetBounds(Left(), Top(), picture_.width(), picture_.height());
+  if (auto_size_ && !picture_.Empty()) SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
 }
 
 void Image::Paint(HDC dc) {

@@ -26,8 +26,8 @@ void ImageButton::SetCaption(std::string caption) {
 void ImageButton::SetPicture(ButtonState state, Picture picture) {
   pictures_[Index(state)] = std::move(picture);
   const Picture& normal = pictures_[Index(ButtonState::kNormal)];
-  if (state == ButtonState::kNormal && auto_size_ && !normal.empty()) {
-    SetBounds(Left(), Top(), normal.width(), normal.height());
+  if (state == ButtonState::kNormal && auto_size_ && !normal.Empty()) {
+    SetBounds(Left(), Top(), normal.Width(), normal.Height());
   }
   Invalidate();
 }
@@ -46,7 +46,7 @@ ButtonState ImageButton::State() const {
 
 const Picture& ImageButton::ShownPicture() const {
   const Picture& p = pictures_[Index(State())];
-  return p.empty() ? pictures_[Index(ButtonState::kNormal)] : p;
+  return p.Empty() ? pictures_[Index(ButtonState::kNormal)] : p;
 }
 
 void ImageButton::Click() {
@@ -75,9 +75,9 @@ void ImageButton::EndMousePress() {
 void ImageButton::PaintButton(HDC target) {
   RECT all{0, 0, Width(), Height()};
   PaintBuffer buffer(target, all, Buffered());
-  HDC dc = buffer.dc();
+  HDC dc = buffer.Dc();
   const Picture& picture = ShownPicture();
-  if (picture.empty() || (!stretch_ && (picture.width() < Width() || picture.height() < Height()))) {
+  if (picture.Empty() || (!stretch_ && (picture.Width() < Width() || picture.Height() < Height()))) {
     FillSolid(dc, all, OwnerForm().BackgroundColor());
   }
   if (stretch_) {

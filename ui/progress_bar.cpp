@@ -40,7 +40,7 @@ void ProgressBar::SetFillPicture(Picture picture) {
 void ProgressBar::PaintBar(HDC target) {
   const RECT all{0, 0, Width(), Height()};
   PaintBuffer buffer(target, all, Buffered());
-  HDC dc = buffer.dc();
+  HDC dc = buffer.Dc();
   {
     Brush border(CreateSolidBrush(ToColorRef(kBorder)));
     FillRect(dc, &all, border.get());
@@ -53,13 +53,13 @@ void ProgressBar::PaintBar(HDC target) {
     const int filled = span > 0 ? static_cast<int>((static_cast<long long>(position_) - min_) * inner_w / span) : 0;
     if (filled > 0) {
       RECT part{inner.left, inner.top, inner.left + filled, inner.bottom};
-      if (fill_.empty()) {
+      if (fill_.Empty()) {
         FillSolid(dc, part, Rgb(0, 120, 215));
       } else {
         // The fill picture is stretched to the bar's height and repeated along it.
         SavedDc saved(dc);
         IntersectClipRect(dc, part.left, part.top, part.right, part.bottom);
-        const int tile = fill_.width() > 0 ? fill_.width() : 1;
+        const int tile = fill_.Width() > 0 ? fill_.Width() : 1;
         for (int x = part.left; x < part.right; x += tile) {
           fill_.DrawStretched(dc, RECT{x, part.top, x + tile, part.bottom});
         }

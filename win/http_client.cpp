@@ -118,7 +118,7 @@ bool IsRedirect(const core::HttpReplyReader& head, const HttpRules& rules) {
 
 HttpResult HttpGetStreamed(const std::string& url, HttpReceiver& receiver, const HttpRules& rules) {
   WinsockSession winsock;
-  if (!winsock.ok()) return {HttpError::kNetwork};
+  if (!winsock.Ok()) return {HttpError::kNetwork};
 
   std::string buffer(kBufferSize, '\0');
   std::string current = url;

@@ -21,7 +21,7 @@ class WinsockSession {
   ~WinsockSession();
   WinsockSession(const WinsockSession&) = delete;
   WinsockSession& operator=(const WinsockSession&) = delete;
-  bool ok() const { return ok_; }
+  bool Ok() const { return ok_; }
 
  private:
   bool ok_ = false;

@@ -91,7 +91,7 @@ class BodyServer {
   }
   void Stall(const std::string& path) { Serve(path, nullptr); }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  unsigned short port() const { return port_; }
+  unsigned short Port() const { return port_; }
   // Connections accepted, and those whose thread is still running.
   int Accepted() const { return accepted_; }
   int Live() const { return live_; }

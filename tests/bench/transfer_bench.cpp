@@ -96,7 +96,7 @@ class Downloader {
     if (dll_) FreeLibrary(dll_);
     CloseHandle(done_);
   }
-  bool ok() const { return open_ && start_ && close_; }
+  bool Ok() const { return open_ && start_ && close_; }
 
   // Saves `url` into `folder` (with its trailing backslash); true on success.
   bool Save(const std::string& url, const std::string& folder) {
@@ -145,12 +145,12 @@ int main(int argc, char** argv) {
     // Each peer keeps the body in memory, as the fetch must.
     std::string kept;
     double t0 = bench::NowMs();
-    got_bare = bench::BareGet(server.port(), "/update.json", [&](const char* p, size_t n) { kept.append(p, n); });
+    got_bare = bench::BareGet(server.Port(), "/update.json", [&](const char* p, size_t n) { kept.append(p, n); });
     bare.push_back(bench::NowMs() - t0);
     std::string kept_too;
     t0 = bench::NowMs();
     got_winhttp =
-        WinHttpGet(server.port(), "/update.json", [&](const char* p, size_t n) { kept_too.append(p, n); });
+        WinHttpGet(server.Port(), "/update.json", [&](const char* p, size_t n) { kept_too.append(p, n); });
     winhttp.push_back(bench::NowMs() - t0);
     t0 = bench::NowMs();
     const std::optional<std::string> body = win::HttpGet(url);
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
   CreateDirectoryA(folder.c_str(), nullptr);
   const std::string target = folder + "setup.exe";
   Downloader library;
-  if (!library.ok()) {
+  if (!library.Ok()) {
     std::printf("cannot load QvDownload.dll\n");
     return 1;
   }
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     double t0 = bench::NowMs();
     {
       FileSink sink(target);
-      bench::BareGet(server.port(), "/files/setup.exe", sink);
+      bench::BareGet(server.Port(), "/files/setup.exe", sink);
     }
     bare_file.push_back(bench::NowMs() - t0);
     complete = complete && FileSize(target) == kInstallerBytes;
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
     t0 = bench::NowMs();
     {
       FileSink sink(target);
-      WinHttpGet(server.port(), "/files/setup.exe", sink);
+      WinHttpGet(server.Port(), "/files/setup.exe", sink);
     }
     winhttp_file.push_back(bench::NowMs() - t0);
     complete = complete && FileSize(target) == kInstallerBytes;

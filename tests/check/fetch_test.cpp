@@ -54,7 +54,7 @@ TEST(GetUpdateInfoTextFailure, FailedFetchGivesTheEmptyText) {
   LoopbackServer server;
   server.Expect(Script::Reply(HttpReply(404, "{\"Version\":\"9.9\"}")));
   EXPECT_EQ(GetUpdateInfoText(server.Url("/missing.json")), "");
-  EXPECT_EQ(GetUpdateInfoText("https://127.0.0.1:" + std::to_string(server.port()) + "/"), "");
+  EXPECT_EQ(GetUpdateInfoText("https://127.0.0.1:" + std::to_string(server.Port()) + "/"), "");
   EXPECT_EQ(GetUpdateInfoText(""), "");
 }
 

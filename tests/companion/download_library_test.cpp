@@ -249,7 +249,7 @@ TEST_F(DownloadLibrary, SavesTheWholeBodyUnderTheLastSegment) {
     c.serve(server, body);
 
     std::string url = server.Url(c.path);
-    std::string save_dir = folder.path();
+    std::string save_dir = folder.Path();
     const TNetDownHandle task = OpenTask(url, save_dir);
     ASSERT_NE(task, 0);
     ASSERT_NE(Start(task), 0);
@@ -289,7 +289,7 @@ TEST_F(DownloadLibrary, ReportsProgressAFewTimesASecondAtMost) {
   for (size_t at = 0; at < reply.size(); at += 4096) script.Send(reply.substr(at, 4096)).Pause(60);
   server.Expect(script);
 
-  const TNetDownHandle task = OpenTask(server.Url("/p/setup.exe"), folder.path());
+  const TNetDownHandle task = OpenTask(server.Url("/p/setup.exe"), folder.Path());
   ASSERT_NE(Start(task), 0);
   ASSERT_TRUE(StatusLog::Instance().WaitFinished(20000));
   Close(task);
@@ -322,7 +322,7 @@ TEST_F(DownloadLibrary, ShowsTheDownloadWhileItRuns) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    const TNetDownHandle task = OpenTask(server.Url(c.path), folder.path());
+    const TNetDownHandle task = OpenTask(server.Url(c.path), folder.Path());
     EXPECT_STREQ(Info(task).StatusText, "Ready");
     ASSERT_NE(Start(task), 0);
     ASSERT_TRUE(WaitUntil([&] { return Info(task).LeftSize == c.left; }, 10000));
@@ -396,7 +396,7 @@ TEST_F(DownloadLibrary, FailedDownloadLeavesNoFile) {
     TempFolder folder;
     c.serve(server);
 
-    const TNetDownHandle task = OpenTask(server.Url(c.path), folder.path());
+    const TNetDownHandle task = OpenTask(server.Url(c.path), folder.Path());
     ASSERT_NE(Start(task), 0);
     ASSERT_TRUE(StatusLog::Instance().WaitFinished(20000));
     EXPECT_EQ(GetLastError(task), c.error);
@@ -434,7 +434,7 @@ TEST_F(DownloadLibrary, RefusedConnectionAndBadUrlFail) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
     StatusLog::Instance().Reset();
-    const TNetDownHandle task = OpenTask(c.url, folder.path());
+    const TNetDownHandle task = OpenTask(c.url, folder.Path());
     ASSERT_NE(task, 0) << "Open takes any URL text; the download tells";
     ASSERT_NE(Start(task), 0);
     ASSERT_TRUE(StatusLog::Instance().WaitFinished(10000));
@@ -461,7 +461,7 @@ TEST_F(DownloadLibrary, StoppedDownloadEndsAsStoppedAndLeavesNoFile) {
     } else {
       server.Expect(Script().Send("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + Pattern(1000)).Hold());
     }
-    const TNetDownHandle task = OpenTask(server.Url("/s/setup.exe"), folder.path());
+    const TNetDownHandle task = OpenTask(server.Url("/s/setup.exe"), folder.Path());
     if (when == StopWhen::kBeforeStart) {
       EXPECT_NE(Stop(task), 0);
       ASSERT_NE(Start(task), 0);
@@ -492,7 +492,7 @@ TEST_F(DownloadLibrary, CloseDuringADownloadEndsItWithoutFurtherStatuses) {
   LoopbackServer server;
   TempFolder folder;
   server.Expect(Script().Send("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + Pattern(1000)).Hold());
-  const TNetDownHandle task = OpenTask(server.Url("/c/setup.exe"), folder.path());
+  const TNetDownHandle task = OpenTask(server.Url("/c/setup.exe"), folder.Path());
   ASSERT_NE(Start(task), 0);
   ASSERT_TRUE(WaitUntil([&] { return Info(task).LeftSize == 1000; }, 10000));
 
@@ -514,7 +514,7 @@ TEST_F(DownloadLibrary, CloseFromInsideTheCallbackReturnsAndTheTaskEnds) {
   StatusLog::Instance().Reset([&](const TNetDownStatus& status) {
     if (closed == -1) closed = Close(static_cast<TNetDownHandle>(status.TaskHandle));
   });
-  task = OpenTask(server.Url("/c/setup.exe"), folder.path());
+  task = OpenTask(server.Url("/c/setup.exe"), folder.Path());
   ASSERT_NE(Start(task), 0);
 
   ASSERT_TRUE(WaitUntil([&] { return StatusLog::Instance().Reports().size() >= 1; }, 10000));
@@ -534,7 +534,7 @@ TEST_F(DownloadLibrary, UnloadWithATaskRunningKeepsTheCodeUntilTheTaskEnds) {
   LoopbackServer server;
   TempFolder folder;
   server.Expect(Script().Send("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + Pattern(1000)).Hold());
-  const TNetDownHandle task = OpenTask(server.Url("/u/setup.exe"), folder.path());
+  const TNetDownHandle task = OpenTask(server.Url("/u/setup.exe"), folder.Path());
   ASSERT_NE(Start(task), 0);
   ASSERT_TRUE(WaitUntil([&] { return Info(task).LeftSize == 1000; }, 10000));
 
@@ -558,13 +558,13 @@ TEST_F(DownloadLibrary, UnknownHandlesAndMissingParametersFailHarmlessly) {
   TempFolder folder;
   const std::string url = "http://127.0.0.1:1/x.bin";
   TNetDownParams params{};
-  params.SaveDir = folder.path().c_str();
+  params.SaveDir = folder.Path().c_str();
   EXPECT_EQ(Open(&StatusLog::Callback, params), 0) << "no URL";
   params = TNetDownParams{};
   params.Url = url.c_str();
   EXPECT_EQ(Open(&StatusLog::Callback, params), 0) << "no folder";
 
-  const TNetDownHandle closed = OpenTask(url, folder.path());
+  const TNetDownHandle closed = OpenTask(url, folder.Path());
   ASSERT_NE(closed, 0);
   EXPECT_NE(Close(closed), 0);
 
@@ -582,7 +582,7 @@ TEST_F(DownloadLibrary, UnknownHandlesAndMissingParametersFailHarmlessly) {
 
   // Open tasks have distinct non-zero handles; a task starts once.
   std::vector<TNetDownHandle> handles;
-  for (int i = 0; i < 5; ++i) handles.push_back(OpenTask(url, folder.path()));
+  for (int i = 0; i < 5; ++i) handles.push_back(OpenTask(url, folder.Path()));
   for (size_t i = 0; i < handles.size(); ++i) {
     EXPECT_NE(handles[i], 0);
     for (size_t j = 0; j < i; ++j) EXPECT_NE(handles[i], handles[j]);

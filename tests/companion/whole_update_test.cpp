@@ -135,7 +135,7 @@ class WholeUpdate : public ::testing::Test {
     server_.Expect(
         qvtest::Script::Reply(qvtest::HttpReply(200, Description(server_.Url("/files/setup.exe"), forced))));
     server_.Expect(qvtest::Script::Reply(installer_reply));
-    auto host = std::make_unique<Host>(server_.Url("/update.json"), folder.path());
+    auto host = std::make_unique<Host>(server_.Url("/update.json"), folder.Path());
     EXPECT_TRUE(host->Started());
     if (host->Started()) {
       EXPECT_NE(ChooseUpdateNow(*host), nullptr) << "no update window";
@@ -156,7 +156,7 @@ TEST_F(WholeUpdate, FinishedDownloadRunsTheInstallerWithItsParametersAndEndsTheH
   ASSERT_TRUE(host->Ended(30000, &code)) << "the host still runs after Update Now";
   EXPECT_EQ(code, 0u);
   std::string marker;
-  ASSERT_TRUE(qvtest::PumpUntil([&] { return !(marker = FindInstalled(folder.path())).empty(); }, 15000))
+  ASSERT_TRUE(qvtest::PumpUntil([&] { return !(marker = FindInstalled(folder.Path())).empty(); }, 15000))
       << "the installer did not run";
   EXPECT_NE(ReadAll(marker).find("parameters: /quiet /from=road"), std::string::npos) << ReadAll(marker);
   const auto requests = server_.Requests();
@@ -173,7 +173,7 @@ TEST_F(WholeUpdate, FailedDownloadClosesTheWindowAndTheHostGoesOn) {
   EXPECT_TRUE(qvtest::PumpUntil([&] { return UpdateWindowOf(host->Pid()) == nullptr; }, 30000))
       << "the window stayed";
   EXPECT_TRUE(host->Running());
-  EXPECT_EQ(FindInstalled(folder.path()), "");
+  EXPECT_EQ(FindInstalled(folder.Path()), "");
 }
 
 TEST_F(WholeUpdate, FailedDownloadOfAForcedUpdateEndsTheHost) {
@@ -184,7 +184,7 @@ TEST_F(WholeUpdate, FailedDownloadOfAForcedUpdateEndsTheHost) {
   DWORD code = 9999;
   ASSERT_TRUE(host->Ended(30000, &code)) << "the host still runs";
   EXPECT_EQ(code, 0u);
-  EXPECT_EQ(FindInstalled(folder.path()), "");
+  EXPECT_EQ(FindInstalled(folder.Path()), "");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   // With its trailing backslash.
-  const std::string& path() const { return path_; }
+  const std::string& Path() const { return path_; }
   // The names directly inside it.
   std::vector<std::string> Files() const;
   // A file inside it; "<missing>" when there is none.

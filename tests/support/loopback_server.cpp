@@ -63,7 +63,7 @@ std::string HttpReply(int status, std::string_view body, std::string_view header
 }
 
 LoopbackServer::LoopbackServer() {
-  if (!winsock_.ok()) throw std::runtime_error("loopback server: no Winsock");
+  if (!winsock_.Ok()) throw std::runtime_error("loopback server: no Winsock");
   listener_.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
   if (!listener_) throw std::runtime_error("loopback server: no socket");
 
@@ -177,7 +177,7 @@ bool LoopbackServer::Pump(SOCKET socket, size_t index, unsigned ms, bool until_h
 void LoopbackServer::Serve(win::UniqueSocket socket, size_t index, Script script) {
   const SOCKET s = socket.get();
   bool open = Pump(s, index, kHeadWaitMs, true);
-  for (const Script::Step& step : script.steps()) {
+  for (const Script::Step& step : script.Steps()) {
     if (!open) break;
     switch (step.kind) {
       case Script::Step::Kind::kSend:

@@ -58,7 +58,7 @@ class Script {
     unsigned ms = 0;
     size_t times = 1;  // of kSend
   };
-  const std::vector<Step>& steps() const { return steps_; }
+  const std::vector<Step>& Steps() const { return steps_; }
 
  private:
   std::vector<Step> steps_;
@@ -80,7 +80,7 @@ class LoopbackServer {
   // Queues `script` for the next `times` connections, after those already queued.
   void Expect(const Script& script, int times = 1);
 
-  unsigned short port() const { return port_; }
+  unsigned short Port() const { return port_; }
   // "http://127.0.0.1:<port>" followed by `path_and_query`.
   std::string Url(std::string_view path_and_query = "/") const;
 

@@ -27,15 +27,15 @@ class Canvas {
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
-  HDC dc() const { return dc_.get(); }
+  HDC Dc() const { return dc_.get(); }
   // As a COLORREF (0x00BBGGRR).
   COLORREF Pixel(int x, int y) const {
     GdiFlush();
     const DWORD v = bits_[y * width_ + x];
     return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
   }
-  int width() const { return width_; }
-  int height() const { return height_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
 
  private:
   int width_;

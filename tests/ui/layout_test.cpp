@@ -129,7 +129,7 @@ TEST(Layout, StoredSettingsAreApplied) {
   EXPECT_EQ(go.Height(), 24);
   EXPECT_TRUE(go.AutoSize());
   EXPECT_EQ(go.Caption(), "Go");
-  EXPECT_TRUE(go.PictureOf(ui::ButtonState::kDisabled).empty());
+  EXPECT_TRUE(go.PictureOf(ui::ButtonState::kDisabled).Empty());
   EXPECT_TRUE(IsWindowVisible(go.WindowHandle()) || !form.Visible());
   EXPECT_TRUE(go.Visible());
   EXPECT_FALSE(form.btnLater->Visible());

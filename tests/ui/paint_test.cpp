@@ -33,11 +33,11 @@ class PaintTest : public ::testing::Test {
   COLORREF Face() const { return GetSysColor(COLOR_BTNFACE); }
   // The form's client as its WM_PAINT draws it, windowless controls included.
   void Render(uitest::Canvas& canvas) {
-    RECT all{0, 0, canvas.width(), canvas.height()};
-    form.PaintContents(canvas.dc(), all);
+    RECT all{0, 0, canvas.Width(), canvas.Height()};
+    form.PaintContents(canvas.Dc(), all);
   }
   static void Print(HWND window, uitest::Canvas& canvas) {
-    SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+    SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
   }
   ui::Form form{Params()};
 };
@@ -67,7 +67,7 @@ TEST_F(PaintTest, PictureIsDrawnFromItsLeftEdgeAndCutOrStretched) {
     image.SetStretch(c.stretch);
     image.SetPicture(Pic(uitest::kSplit60x4));
     uitest::Canvas canvas(200, 10);
-    f.PaintContents(canvas.dc(), RECT{0, 0, 200, 10});
+    f.PaintContents(canvas.Dc(), RECT{0, 0, 200, 10});
     EXPECT_EQ(canvas.Pixel(c.x, 1), c.want ? c.want : Face()) << c.what;
   }
 }
@@ -179,7 +179,7 @@ std::string Ink(const std::string& caption, bool accel) {
   label.SetTransparent(false);
   label.SetCaption(caption);
   uitest::Canvas canvas(80, 20);
-  f.PaintContents(canvas.dc(), RECT{0, 0, 80, 20});
+  f.PaintContents(canvas.Dc(), RECT{0, 0, 80, 20});
   std::string bits;
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 80; ++x) bits += canvas.Pixel(x, y) == RGB(0, 0, 0) ? '1' : '0';

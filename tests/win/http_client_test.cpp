@@ -37,8 +37,8 @@ std::string ExpectedRequest(const std::string& target, const std::string& host) 
 
 class HttpGetTest : public ::testing::Test {
  protected:
-  std::string Host() const { return "127.0.0.1:" + std::to_string(server_.port()); }
-  std::string Port() const { return std::to_string(server_.port()); }
+  std::string Host() const { return "127.0.0.1:" + std::to_string(server_.Port()); }
+  std::string Port() const { return std::to_string(server_.Port()); }
 
   LoopbackServer server_;
 };
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HttpGetRedirectTest, ::testing::ValuesIn(kRedire
 
 TEST_F(HttpGetTest, RedirectToAnotherHostNamesItInHost) {
   LoopbackServer other;
-  const std::string other_host = "localhost:" + std::to_string(other.port());
+  const std::string other_host = "localhost:" + std::to_string(other.Port());
   server_.Expect(Script::Reply(HttpReply(301, "", "Location: http://" + other_host + "/x\r\n")));
   other.Expect(Script::Reply(HttpReply(200, "{}")));
 
@@ -325,7 +325,7 @@ TEST_F(HttpGetTest, RefusedConnectionFails) {
   unsigned short closed_port;
   {
     LoopbackServer gone;
-    closed_port = gone.port();
+    closed_port = gone.Port();
   }
   EXPECT_EQ(win::HttpGet("http://127.0.0.1:" + std::to_string(closed_port) + "/", kQuick),
             std::nullopt);
