@@ -13,27 +13,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/pump.h"
+
 namespace {
 
 struct HostRectArg {
   int32_t Left, Top, Right, Bottom;
 };
 using CheckFn = int32_t(__stdcall*)(int32_t, HostRectArg, const char*, const char*);
-
-// The host's own message loop, for `ms` milliseconds.
-void RunLoopFor(DWORD ms) {
-  const ULONGLONG end = GetTickCount64() + ms;
-  for (;;) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    const ULONGLONG now = GetTickCount64();
-    if (now >= end) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-  }
-}
 
 }  // namespace
 
@@ -51,9 +38,9 @@ int main(int argc, char** argv) {
         reinterpret_cast<void*>(GetProcAddress(upgrade, "g_CheckSoftwareUpdate")));
     if (!check) return 2;
     check(0, HostRectArg{0, 0, 800, 600}, url.c_str(), "unload_host.ini");
-    RunLoopFor(free_after);
+    qvtest::PumpFor(free_after);
     FreeLibrary(upgrade);
   }
-  RunLoopFor(run_on);
+  qvtest::PumpFor(run_on);
   return GetModuleHandleA("qvUpgrade.dll") ? 43 : 42;
 }
