@@ -1,5 +1,5 @@
 // The DLL as a host sees it: loaded by name, its export found by name and by
-// ordinal, the calls that start nothing.
+// ordinal, the calls that start nothing, overlapping checks and unloads.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/support/loopback_server.h"
+#include "tests/support/process_counts.h"
 #include "tests/support/pump.h"
 
 namespace {
@@ -138,6 +139,58 @@ TEST_F(LoadedDll, UnloadOnAnotherThreadLeavesNoWindowRunningUnloadedCode) {
 
   SendMessageA(hidden, WM_SETTINGCHANGE, 0, 0);  // would run unloaded code
   EXPECT_TRUE(qvtest::PumpUntil([&] { return !IsWindow(hidden); }, 5000));
+}
+
+// A host may call again before the earlier check has ended (a timer, a
+// second window). Rounds of ten overlapping checks, with replies handled in
+// another order than the calls and some that post nothing, each followed by
+// one check to its end: every round leaves the threads and the handles to
+// threads where the first round left them.
+TEST_F(LoadedDll, OverlappingChecksLeaveNoHandleOrThreadBehind) {
+  auto check = reinterpret_cast<CheckFn>(
+      reinterpret_cast<void*>(GetProcAddress(module_, "g_CheckSoftwareUpdate")));
+  HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, CountUpdateMessages, nullptr, GetCurrentThreadId());
+  g_update_messages = 0;
+  const std::string offers_nothing = qvtest::HttpReply(200, "{\"Version\":\"0\",\"DownloadURL\":\"u\"}");
+  const HostRectArg rect{0, 0, 800, 600};
+  // No SCOPED_TRACE or failure before this: GoogleTest's first starts a thread of its own.
+  const int threads_before = qvtest::ProcessThreadCount();
+  auto all_threads_ended = [&] { return qvtest::ProcessThreadCount() <= threads_before; };
+
+  int first_round_handles = 0;
+  for (int round = 0; round < 4; ++round) {
+    int replies = 0;
+    {
+      qvtest::LoopbackServer server;
+      for (int i = 0; i < 10; ++i) {
+        const bool posts = i % 3 != 1;
+        replies += posts;
+        server.Expect(qvtest::Script().Pause((i * 37) % 120).Send(posts ? offers_nothing : qvtest::HttpReply(404, "")));
+      }
+      const int before = g_update_messages;
+      for (int i = 0; i < 10; ++i) check(0, rect, server.Url("/update.json").c_str(), "lang.ini");
+      ASSERT_TRUE(qvtest::PumpUntil([&] { return g_update_messages == before + replies; }, 30000))
+          << "round " << round;
+    }
+    ASSERT_TRUE(qvtest::PumpUntil(all_threads_ended, 30000)) << "round " << round << ": a worker's thread goes on";
+    {
+      qvtest::LoopbackServer server;
+      server.Expect(qvtest::Script::Reply(offers_nothing));
+      const int before = g_update_messages;
+      check(0, rect, server.Url("/update.json").c_str(), "lang.ini");
+      ASSERT_TRUE(qvtest::PumpUntil([&] { return g_update_messages == before + 1; }, 30000)) << "round " << round;
+    }
+    ASSERT_TRUE(qvtest::PumpUntil(all_threads_ended, 30000)) << "round " << round << ": a thread goes on";
+    if (round == 0) {
+      first_round_handles = qvtest::ProcessThreadHandleCount();
+      ASSERT_GE(first_round_handles, 0);
+      continue;
+    }
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return qvtest::ProcessThreadHandleCount() <= first_round_handles; }, 30000))
+        << "round " << round << ": " << qvtest::ProcessThreadHandleCount() << " thread handles open, "
+        << first_round_handles << " after the first round";
+  }
+  UnhookWindowsHookEx(hook);
 }
 
 }  // namespace

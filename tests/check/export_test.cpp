@@ -149,7 +149,7 @@ TEST_F(ExportTest, ReturnsBeforeAStalledServerAnswers) {
 TEST_F(ExportTest, NonEmptyReplyPostsExactlyOneMessageAfterStoringIt) {
   LoopbackServer server;
   server.Expect(Script::Reply(HttpReply(200, "\xEF\xBB\xBFnoise {\"Version\":\"2.0\"} tail")));
-  UpdateInfoText.clear();
+  UpdateInfoText = "";
   ASSERT_EQ(Check(server.Url("/update.json")), 0);
   ASSERT_TRUE(PumpUntil([&] { return !seen_.empty(); }, 15000));
   PumpUntil([] { return !ThreadGetNetInfo; }, 5000);
@@ -160,7 +160,7 @@ TEST_F(ExportTest, NonEmptyReplyPostsExactlyOneMessageAfterStoringIt) {
   EXPECT_EQ(seen_[0].wparam, 0u);
   EXPECT_EQ(seen_[0].lparam, 0);
   EXPECT_EQ(seen_[0].text, "{\"Version\":\"2.0\"} tail");
-  EXPECT_EQ(UpdateInfoText, "{\"Version\":\"2.0\"} tail");
+  EXPECT_EQ(std::string(UpdateInfoText), "{\"Version\":\"2.0\"} tail");
   // The reply handler read it (no download URL: nothing offered) and ended the check.
   EXPECT_EQ(ThreadGetNetInfo, nullptr);
 }
@@ -185,7 +185,7 @@ TEST_F(ExportTest, EmptyReplyPostsNothingAndKeepsEarlierText) {
     ASSERT_TRUE(PumpUntil([] { return WorkerFinished(); }, 15000));
     PumpFor(100);
     EXPECT_TRUE(seen_.empty());
-    EXPECT_EQ(UpdateInfoText, "earlier reply");
+    EXPECT_EQ(std::string(UpdateInfoText), "earlier reply");
     ASSERT_NE(ThreadGetNetInfo, nullptr);
     EXPECT_FALSE(ThreadGetNetInfo->Posted());
   }
@@ -227,11 +227,11 @@ TEST_F(ExportTest, EachCheckGetsItsOwnWindowAndWorker) {
 TEST(WorkerTest, ReleaseWaitsForTheBodyToReturn) {
   LoopbackServer server;
   server.Expect(Script().Pause(400).Send(HttpReply(200, "{\"late\":\"yes\"}")));
-  UpdateInfoText.clear();
+  UpdateInfoText = "";
   auto* worker = new TThreadGetNetInfo(server.Url("/late"));
   EXPECT_FALSE(worker->Finished());
   delete worker;  // blocks until the fetch is done and the text stored
-  EXPECT_EQ(UpdateInfoText, "{\"late\":\"yes\"}");
+  EXPECT_EQ(std::string(UpdateInfoText), "{\"late\":\"yes\"}");
   PumpFor(50);    // the post found this test's hidden window, or none
 }
 
@@ -270,7 +270,29 @@ TEST(WorkerTest, EmptyUrlEndsWithoutFetching) {
   EXPECT_EQ(worker.InfoURL, "");
   ASSERT_TRUE(PumpUntil([&] { return worker.Finished(); }, 5000));
   EXPECT_FALSE(worker.Posted());
-  EXPECT_EQ(UpdateInfoText, "kept");
+  EXPECT_EQ(std::string(UpdateInfoText), "kept");
+}
+
+// Overlapping checks' workers store their replies while the reply handler
+// copies the text: every copy is one whole reply.
+TEST(ReplyText, ReadWhileWorkersWriteIsAlwaysOneWholeText) {
+  const std::string texts[] = {std::string(300, 'a'), std::string(5000, 'b'), std::string(40, 'c')};
+  UpdateInfoText = texts[0];
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 4; ++w) {
+    writers.emplace_back([&, w] {
+      for (int i = w; !stop.load(); ++i) UpdateInfoText = texts[i % 3];
+    });
+  }
+  int torn = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string seen = UpdateInfoText;
+    if (seen != texts[0] && seen != texts[1] && seen != texts[2]) ++torn;
+  }
+  stop = true;
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_EQ(torn, 0);
 }
 
 }  // namespace
