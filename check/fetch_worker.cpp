@@ -14,7 +14,18 @@
 
 std::atomic<TForm1*> Form1{nullptr};
 TThreadGetNetInfo* ThreadGetNetInfo = nullptr;
-std::string UpdateInfoText;
+TReplyTextSlot UpdateInfoText;
+
+TReplyTextSlot& TReplyTextSlot::operator=(std::string text) {
+  std::lock_guard<std::mutex> hold(lock_);
+  text_.swap(text);
+  return *this;
+}
+
+TReplyTextSlot::operator std::string() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return text_;
+}
 
 namespace {
 
@@ -186,7 +197,9 @@ void ReleaseAbandonedWorker(WorkerRelease when) {
       ++i;
     }
   }
-  if (ThreadGetNetInfo && Abandoned(ThreadGetNetInfo)) {
+  // The reply handler leaves the slot's worker to the next check, as an
+  // empty reply or an early way out leaves it there.
+  if (when == WorkerRelease::kNextCheck && ThreadGetNetInfo && Abandoned(ThreadGetNetInfo)) {
     delete ThreadGetNetInfo;
     ThreadGetNetInfo = nullptr;
   }

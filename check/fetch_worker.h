@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 #include "win/handle.h"
@@ -63,9 +64,22 @@ class TThreadGetNetInfo {
 // The worker of the latest check: stored by the export, freed by the reply
 // handler (or as below).
 extern TThreadGetNetInfo* ThreadGetNetInfo;
-// The last non-empty reply: written by the worker before it posts, read by
-// the reply handler after the message has arrived.
-extern std::string UpdateInfoText;
+// The hand-over of the reply text. Workers of overlapping checks may store
+// at the same moment as each other and as the reply handler's copy, so every
+// store and every copy is whole, under the slot's own lock.
+class TReplyTextSlot {
+ public:
+  TReplyTextSlot& operator=(std::string text);
+  operator std::string() const;
+
+ private:
+  mutable std::mutex lock_;
+  std::string text_;
+};
+
+// The last non-empty reply: stored by a worker before it posts, copied by the
+// reply handler after the message has arrived.
+extern TReplyTextSlot UpdateInfoText;
 
 // The export's store of a new check's worker. The one it displaces from the
 // slot is kept with the others still in use (its message may yet come) and
@@ -83,7 +97,9 @@ void FreeWorker(TThreadGetNetInfo* worker);
 
 // Frees the workers, in the slot or displaced from it, that no reply handler
 // will free any more: their threads have ended and no handler holds them now.
-// Used before a new check is stored. At unload no handler can run any more
-// and no thread of ours runs, so there every worker goes.
-enum class WorkerRelease { kNextCheck, kUnload };
+// Used before a new check is stored; the reply handler, on its way out, frees
+// only the displaced ones, so that the slot keeps a worker whose reply was
+// empty, as it always has. At unload no handler can run any more and no
+// thread of ours runs, so there every worker goes.
+enum class WorkerRelease { kNextCheck, kReplyHandled, kUnload };
 void ReleaseAbandonedWorker(WorkerRelease when = WorkerRelease::kNextCheck);

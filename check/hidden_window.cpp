@@ -34,9 +34,12 @@ class ReplyHold {
  public:
   ReplyHold() : worker_(TakeWaitingWorker()) {}
   ~ReplyHold() {
-    if (!worker_) return;
-    worker_->MarkHandlerReturned();
-    if (ThreadGetNetInfo != worker_) FreeWorker(worker_);
+    if (worker_) {
+      worker_->MarkHandlerReturned();
+      if (ThreadGetNetInfo != worker_) FreeWorker(worker_);
+    }
+    // Workers that newer checks displaced and whose fetch posted nothing.
+    ReleaseAbandonedWorker(WorkerRelease::kReplyHandled);
   }
   ReplyHold(const ReplyHold&) = delete;
   ReplyHold& operator=(const ReplyHold&) = delete;
