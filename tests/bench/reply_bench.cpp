@@ -29,6 +29,13 @@ std::string Description(size_t size) {
   return d + tail;
 }
 
+// Takes what the thread was sent, as a host's loop would: the handler gives
+// its hold on the module back through a message to the hidden window.
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +62,7 @@ int main(int argc, char** argv) {
       const double t0 = bench::NowMs();
       SendMessageA(form->Handle(), WM_UPDATEINFO, 0, 0);
       times.push_back(bench::NowMs() - t0);
+      PumpMessages();
     }
     const double handler = bench::Median(times);
     const double parse = bench::MedianMs(c.rounds, [&] {
@@ -65,6 +73,7 @@ int main(int argc, char** argv) {
     const std::string what = std::string("handler, ") + c.name;
     bench::Versus(what.c_str(), handler, "bare RapidJSON parse", parse, 1.5);
   }
+  for (int i = 0; i < 50; ++i, Sleep(10)) PumpMessages();
   Form1 = nullptr;
   form.reset();
   DeleteFileA(ini.c_str());
