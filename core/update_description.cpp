@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include <rapidjson/memorystream.h>
 #include <rapidjson/encodedstream.h>
@@ -39,10 +40,10 @@ bool IsLow(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // An escaped surrogate without its partner becomes U+FFFD, which reaches the
 // code page as its replacement character, instead of failing the whole reply.
-// Returns the mended copy, or nullopt when there is nothing to mend, so that
-// an ordinary reply is never copied. Escapes are found from backslash to
-// backslash: until the value's first error every backslash opens an escape
-// inside a string, and what follows an error or the value is never read.
+// Returns the mended copy, or nullopt when there is nothing to mend. Escapes
+// are found from backslash to backslash: until the value's first error every
+// backslash opens an escape inside a string, and what follows an error or the
+// value is never read.
 std::optional<std::string> MendLoneSurrogates(std::string_view utf8) {
   std::optional<std::string> mended;
   const char* const begin = utf8.data();
@@ -78,8 +79,10 @@ constexpr std::string_view kMemberNames[kMemberCount] = {"Version",       "NeedU
 class DescriptionHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DescriptionHandler> {
  public:
   ReplyRoot Root() const { return root_; }
-  // The member's text, or nullopt when it is absent or not a string.
-  const std::optional<std::string>& Text(Member m) const { return texts_[m]; }
+  // Hands over the member's text, or nullopt when it is absent or not a string.
+  std::optional<std::string> TakeText(Member m) { return std::move(texts_[m]); }
+  // A kept text holds a surrogate as RapidJSON writes a lone escaped low one.
+  bool KeptASurrogate() const { return kept_a_surrogate_; }
 
   // null, true, false and numbers.
   bool Default() {
@@ -87,7 +90,10 @@ class DescriptionHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>
     return true;
   }
   bool String(const char* text, rapidjson::SizeType length, bool) {
-    if (const std::optional<Member> m = Value()) texts_[*m].emplace(text, length);
+    if (const std::optional<Member> m = Value()) {
+      texts_[*m].emplace(text, length);
+      kept_a_surrogate_ = kept_a_surrogate_ || HoldsASurrogate(*texts_[*m]);
+    }
     return true;
   }
   bool Key(const char* text, rapidjson::SizeType length, bool) {
@@ -124,20 +130,28 @@ class DescriptionHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>
     --depth_;
     return true;
   }
+  // ED A0..BF opens the UTF-8 form of a surrogate.
+  static bool HoldsASurrogate(std::string_view text) {
+    for (size_t at = text.find('\xED'); at != std::string_view::npos; at = text.find('\xED', at + 1)) {
+      if (at + 1 < text.size() && (static_cast<unsigned char>(text[at + 1]) & 0xE0) == 0xA0) return true;
+    }
+    return false;
+  }
 
   ReplyRoot root_ = ReplyRoot::kNoValue;
   int depth_ = 0;
   std::optional<Member> key_;  // the member that the next value settles
   bool settled_[kMemberCount] = {};
   std::optional<std::string> texts_[kMemberCount];
+  bool kept_a_surrogate_ = false;
 };
 
-// Reads the value at the start of `json`; false when there is none.
-bool Walk(std::string_view json, DescriptionHandler& handler) {
+// Reads the value at the start of `json` into `handler`.
+rapidjson::ParseErrorCode Walk(std::string_view json, DescriptionHandler& handler) {
   rapidjson::MemoryStream bytes(json.data(), json.size());
   rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
   rapidjson::Reader reader;
-  return !reader.Parse<kParseFlags>(stream, handler).IsError();
+  return reader.Parse<kParseFlags>(stream, handler).Code();
 }
 
 }  // namespace
@@ -146,16 +160,24 @@ ParsedReply ReadUpdateDescription(std::string_view utf8, const TextConversion& t
   ParsedReply result;
   if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
 
-  const std::optional<std::string> mended = MendLoneSurrogates(utf8);
   DescriptionHandler members;
-  if (!Walk(mended ? std::string_view(*mended) : utf8, members)) return result;
+  rapidjson::ParseErrorCode error = Walk(utf8, members);
+  // RapidJSON refuses a lone escaped high surrogate and keeps a low one as it
+  // stands: only then is the reply copied, mended and read again.
+  if (error == rapidjson::kParseErrorStringUnicodeSurrogateInvalid || (!error && members.KeptASurrogate())) {
+    if (const std::optional<std::string> mended = MendLoneSurrogates(utf8)) {
+      members = DescriptionHandler();
+      error = Walk(*mended, members);
+    }
+  }
+  if (error) return result;
   result.root = members.Root();
   if (result.root != ReplyRoot::kObject) return result;
 
-  const auto text = [&](Member m) -> std::optional<std::string> {
-    const std::optional<std::string>& t = members.Text(m);
-    if (!t || !to_host) return t;
-    return to_host(*t);
+  const auto text = [&](Member m) {
+    std::optional<std::string> t = members.TakeText(m);
+    if (t && to_host) t = to_host(*t);
+    return t;
   };
   const auto flag = [&](Member m, int32_t fallback_for_text) {
     const std::optional<std::string> t = text(m);
