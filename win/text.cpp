@@ -21,6 +21,15 @@ std::string WideTo(UINT code_page, std::u16string_view text) {
   return out;
 }
 
+// Characters below 0x80 are the same bytes in every ANSI code page and in
+// UTF-8: such text, the usual update description, needs no trip through UTF-16.
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return text.size() <= INT_MAX;
+}
+
 }  // namespace
 
 std::string WideToAnsi(std::u16string_view text) { return WideTo(CP_ACP, text); }
@@ -39,8 +48,14 @@ static std::u16string ToWide(UINT code_page, std::string_view text) {
 
 std::u16string AnsiToWide(std::string_view text) { return ToWide(CP_ACP, text); }
 
-std::string AnsiToUtf8(std::string_view text) { return WideTo(CP_UTF8, AnsiToWide(text)); }
+std::string AnsiToUtf8(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
+  return WideTo(CP_UTF8, AnsiToWide(text));
+}
 
-std::string Utf8ToAnsi(std::string_view text) { return WideTo(CP_ACP, ToWide(CP_UTF8, text)); }
+std::string Utf8ToAnsi(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
+  return WideTo(CP_ACP, ToWide(CP_UTF8, text));
+}
 
 }  // namespace win
