@@ -1,3 +1,4 @@
+// The description's fetch under a double-byte code page (936): decoding and the cut.
 #include "check/fetch.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The description's fetch against loopback servers: decoding, conversion, the cut, failures.
 #include "check/fetch.h"
 
 #include <windows.h>

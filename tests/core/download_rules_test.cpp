@@ -1,3 +1,4 @@
+// The download's rules: the installer's name, the progress position, size texts.
 #include "core/download_rules.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The reply reader: status, headers, framing and caps, whatever the pieces.
 #include "core/http_reply.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Text to integer with a default, and the hex-digit rule.
 #include "core/numbers.h"
 
 #include <gtest/gtest.h>

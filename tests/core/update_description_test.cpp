@@ -1,3 +1,4 @@
+// Reading the update description: values, members, nesting, escapes.
 #include "core/update_description.h"
 
 #include <gtest/gtest.h>

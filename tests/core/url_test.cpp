@@ -1,3 +1,4 @@
+// Reading URLs and resolving Location against the URL that answered.
 #include "core/url.h"
 
 #include <gtest/gtest.h>

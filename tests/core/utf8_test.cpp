@@ -1,3 +1,4 @@
+// UTF-8 decoding of the reply body and the cut at the first brace.
 #include "core/utf8.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Version comparison, number by number.
 #include "core/version.h"
 
 #include <gtest/gtest.h>

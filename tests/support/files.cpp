@@ -1,3 +1,4 @@
+// Files and folders for tests: the test program's own folder, whole files, fresh folders.
 #include "tests/support/files.h"
 
 #include <windows.h>

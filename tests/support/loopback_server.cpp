@@ -1,3 +1,4 @@
+// The scripted HTTP server on 127.0.0.1 that the tests play reply bytes from.
 #include "tests/support/loopback_server.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The HTTP client against loopback servers: request bytes, redirects, framing, bounds, time-outs.
 #include "win/http_client.h"
 
 #include <gtest/gtest.h>

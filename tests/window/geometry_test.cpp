@@ -1,3 +1,4 @@
+// Centring the update window on the host's rectangle.
 #include "window/geometry.h"
 
 #include <gtest/gtest.h>
