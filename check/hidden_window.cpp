@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "win/host.h"
 #include "core/update_description.h"
@@ -95,12 +96,13 @@ void TForm1::WMUpdateInfo() {
   // worker that has posted and waits can be the one whose message this is;
   // one still fetching (a later check's) is not the handler's to free.
   ReplyHold hold;
-  const std::string text = UpdateInfoText;
+  std::string text = UpdateInfoText;
   if (text.empty()) return;
 
   // The JSON reader reads UTF-8; the window and the version and number rules
-  // work in the ANSI code page.
-  const core::ParsedReply reply = core::ReadUpdateDescription(win::AnsiToUtf8(text), win::Utf8ToAnsi);
+  // work in the ANSI code page. The copy goes as its UTF-8 form is made.
+  const core::ParsedReply reply =
+      core::ReadUpdateDescription(win::AnsiToUtf8(std::move(text)), win::Utf8ToAnsi);
   // A bare number, word, string or list: shown by the default error box; the
   // worker stays for the next check to release.
   if (reply.root == core::ReplyRoot::kOther) throw std::runtime_error("Invalid class typecast");

@@ -1,10 +1,16 @@
-// Lenient UTF-8 decoding of a reply body, and strict UTF-8 encoding of UTF-16.
+// Lenient UTF-8 decoding of a reply body, the cut at its first "{", and the
+// pieces in which texts are converted.
 #include "core/utf8.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace core {
 namespace {
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+bool IsSingleByte(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
 // The character of a well-formed four-byte sequence at `p`, or 0 when the
 // bytes are not one (the three-byte rule then applies to them).
@@ -55,9 +61,37 @@ std::u16string DecodeUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string CutAtFirstBrace(std::string_view text) {
+std::string CutAtFirstBrace(std::string text) {
   const size_t brace = text.find('{');
-  return std::string(brace == std::string_view::npos ? text : text.substr(brace));
+  if (brace != std::string::npos) text.erase(0, brace);
+  return text;
+}
+
+bool IsAscii(std::string_view text) {
+  // Eight bytes a step: a reply of megabytes is scanned before it is converted.
+  const char* p = text.data();
+  size_t n = text.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + 4, 4);
+    if ((a | b) & 0x80808080u) return false;
+  }
+  for (; n > 0; ++p, --n) {
+    if (!IsSingleByte(*p)) return false;
+  }
+  return true;
+}
+
+size_t PieceEnd(std::string_view text, size_t from, size_t size) {
+  if (text.size() - from <= size) return text.size();
+  for (size_t end = from + size; end > from; --end) {
+    if (IsSingleByte(text[end - 1])) return end;
+  }
+  for (size_t at = from + size; at < text.size(); ++at) {
+    if (IsSingleByte(text[at])) return at + 1;
+  }
+  return text.size();
 }
 
 }  // namespace core

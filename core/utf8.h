@@ -1,5 +1,6 @@
 #pragma once
-// Lenient UTF-8 decoding of a reply body, and strict UTF-8 encoding of UTF-16.
+// Lenient UTF-8 decoding of a reply body, the cut at its first "{", and the
+// pieces in which texts are converted.
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,19 @@ namespace core {
 //   continuation byte empties the whole result.
 std::u16string DecodeUtf8(std::string_view bytes);
 
-// `text` from its first "{" byte on; the whole text when it holds none.
-std::string CutAtFirstBrace(std::string_view text);
+// `text` from its first "{" byte on; the whole text when it holds none. Cut
+// in place, so that no second copy is made.
+std::string CutAtFirstBrace(std::string text);
+
+// Whether every byte of `text` is below 0x80: such text is the same bytes in
+// UTF-8 and in every Windows ANSI code page, and each byte widened in UTF-16.
+bool IsAscii(std::string_view text);
+
+// Where the piece of `text` that starts at `from` ends: just after the last
+// byte below 0x80 among the next `size` bytes, else just after the first one
+// beyond them, else at the end of the text. Such a byte is never part of a
+// longer character, neither in UTF-8 nor in an ANSI code page, so pieces
+// converted one by one join to the conversion of the whole.
+size_t PieceEnd(std::string_view text, size_t from, size_t size);
 
 }  // namespace core

@@ -5,6 +5,8 @@
 
 #include <climits>
 
+#include "core/utf8.h"
+
 namespace win {
 namespace {
 
@@ -22,13 +24,9 @@ std::string WideTo(UINT code_page, std::u16string_view text) {
 }
 
 // Characters below 0x80 are the same bytes in every ANSI code page and in
-// UTF-8: such text, the usual update description, needs no trip through UTF-16.
-bool IsAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return text.size() <= INT_MAX;
-}
+// UTF-8: such text, the usual update description, needs no trip through
+// UTF-16. Beyond INT_MAX the calls give nothing, and so does the short cut.
+bool IsAscii(std::string_view text) { return text.size() <= INT_MAX && core::IsAscii(text); }
 
 }  // namespace
 
@@ -48,14 +46,49 @@ static std::u16string ToWide(UINT code_page, std::string_view text) {
 
 std::u16string AnsiToWide(std::string_view text) { return ToWide(CP_ACP, text); }
 
-std::string AnsiToUtf8(std::string_view text) {
-  if (IsAscii(text)) return std::string(text);
-  return WideTo(CP_UTF8, AnsiToWide(text));
+namespace {
+
+// Big enough that the calls cost little per byte, small enough that the
+// UTF-16 form of one piece is nothing beside a text of megabytes.
+constexpr size_t kPieceSize = 64 * 1024;
+
+// `all` through UTF-16 one piece at a time (core::PieceEnd): the same as the
+// whole at once, without the whole UTF-16 form. A piece that gives nothing
+// gives nothing for the whole, as it would have in one go. (Text of single
+// bytes is the same in every form: the callers take it as it is.)
+template <typename ToUtf16, typename FromUtf16>
+std::string ThroughUtf16(std::string_view all, ToUtf16 to_utf16, FromUtf16 from_utf16) {
+  if (all.size() > INT_MAX) return std::string();
+  std::string out;
+  out.reserve(all.size());
+  for (size_t from = 0; from < all.size();) {
+    const size_t end = core::PieceEnd(all, from, kPieceSize);
+    const std::string piece = from_utf16(to_utf16(all.substr(from, end - from)));
+    if (piece.empty()) return std::string();
+    out += piece;
+    from = end;
+  }
+  return out;
+}
+
+std::u16string Utf8ToWide(std::string_view text) { return ToWide(CP_UTF8, text); }
+std::string WideToUtf8(std::u16string_view text) { return WideTo(CP_UTF8, text); }
+
+}  // namespace
+
+std::string AnsiToUtf8(std::string text) {
+  if (IsAscii(text)) return text;
+  return ThroughUtf16(text, AnsiToWide, WideToUtf8);
 }
 
 std::string Utf8ToAnsi(std::string_view text) {
   if (IsAscii(text)) return std::string(text);
-  return WideTo(CP_ACP, ToWide(CP_UTF8, text));
+  return ThroughUtf16(text, Utf8ToWide, WideToAnsi);
+}
+
+std::string DecodeUtf8ToAnsi(std::string body) {
+  if (IsAscii(body)) return body;
+  return ThroughUtf16(body, core::DecodeUtf8, WideToAnsi);
 }
 
 }  // namespace win

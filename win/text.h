@@ -15,10 +15,14 @@ std::string WideToAnsi(std::u16string_view text);
 std::u16string AnsiToWide(std::string_view text);
 
 // `text`, read in the ANSI code page, as UTF-8 (for the JSON reader).
-std::string AnsiToUtf8(std::string_view text);
+std::string AnsiToUtf8(std::string text);
 
 // UTF-8 `text` (a JSON string value) in the ANSI code page, with the same
 // replacements as WideToAnsi.
 std::string Utf8ToAnsi(std::string_view text);
+
+// A reply body decoded as core::DecodeUtf8 decodes it, in the ANSI code page
+// as WideToAnsi makes it: the empty text when the decoding fails.
+std::string DecodeUtf8ToAnsi(std::string body);
 
 }  // namespace win

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(decoded == Reference(bytes));
   Check(decoded.size() <= bytes.size());
 
-  const std::string cut = core::CutAtFirstBrace(bytes);
+  const std::string cut = core::CutAtFirstBrace(std::string(bytes));
   const size_t brace = bytes.find('{');
   Check(cut.size() <= bytes.size() && bytes.substr(bytes.size() - cut.size()) == cut);
   Check(brace == std::string_view::npos ? cut.size() == bytes.size() : cut.size() == bytes.size() - brace);
