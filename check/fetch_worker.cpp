@@ -6,6 +6,8 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "check/fetch.h"
@@ -17,12 +19,18 @@ TThreadGetNetInfo* ThreadGetNetInfo = nullptr;
 TReplyTextSlot UpdateInfoText;
 
 TReplyTextSlot& TReplyTextSlot::operator=(std::string text) {
+  std::shared_ptr<const std::string> stored = std::make_shared<const std::string>(std::move(text));
   std::lock_guard<std::mutex> hold(lock_);
-  text_.swap(text);
+  text_.swap(stored);
   return *this;
 }
 
 TReplyTextSlot::operator std::string() const {
+  const std::shared_ptr<const std::string> text = Share();
+  return text ? *text : std::string();
+}
+
+std::shared_ptr<const std::string> TReplyTextSlot::Share() const {
   std::lock_guard<std::mutex> hold(lock_);
   return text_;
 }
@@ -122,7 +130,9 @@ void TThreadGetNetInfo::Execute() {
   if (InfoURL.empty()) return;
   ResponseText = GetUpdateInfoText(InfoURL);
   if (ResponseText.empty()) return;
-  UpdateInfoText = ResponseText;
+  // Moved, not copied: the body reads it no more, and the slot's is the copy
+  // that is kept.
+  UpdateInfoText = std::move(ResponseText);
   // The post is the body's last act; the target is whatever Form1 is now.
   // Marked before the post: the handler may run before this thread goes on,
   // and it must know the message is this worker's.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -66,15 +67,20 @@ class TThreadGetNetInfo {
 extern TThreadGetNetInfo* ThreadGetNetInfo;
 // The hand-over of the reply text. Workers of overlapping checks may store
 // at the same moment as each other and as the reply handler's copy, so every
-// store and every copy is whole, under the slot's own lock.
+// store and every copy is whole, under the slot's own lock. A stored text is
+// never changed, only replaced: the reply handler shares it instead of
+// copying a reply of megabytes.
 class TReplyTextSlot {
  public:
   TReplyTextSlot& operator=(std::string text);
   operator std::string() const;
+  // The text as it is now; it stays whole and unchanged whatever is stored
+  // after. Null before the first store.
+  std::shared_ptr<const std::string> Share() const;
 
  private:
   mutable std::mutex lock_;
-  std::string text_;
+  std::shared_ptr<const std::string> text_;
 };
 
 // The last non-empty reply: stored by a worker before it posts, copied by the

@@ -3,7 +3,7 @@
 
 #include <memory>
 #include <stdexcept>
-#include <utility>
+#include <string>
 
 #include "win/host.h"
 #include "core/update_description.h"
@@ -96,13 +96,15 @@ void TForm1::WMUpdateInfo() {
   // worker that has posted and waits can be the one whose message this is;
   // one still fetching (a later check's) is not the handler's to free.
   ReplyHold hold;
-  std::string text = UpdateInfoText;
-  if (text.empty()) return;
+  // Shared, not copied: no store replaces the text under the reader.
+  const std::shared_ptr<const std::string> text = UpdateInfoText.Share();
+  if (!text || text->empty()) return;
 
   // The JSON reader reads UTF-8; the window and the version and number rules
-  // work in the ANSI code page. The copy goes as its UTF-8 form is made.
+  // work in the ANSI code page.
+  std::string converted;
   const core::ParsedReply reply =
-      core::ReadUpdateDescription(win::AnsiToUtf8(std::move(text)), win::Utf8ToAnsi);
+      core::ReadUpdateDescription(win::AnsiToUtf8(*text, converted), win::Utf8ToAnsi);
   // A bare number, word, string or list: shown by the default error box; the
   // worker stays for the next check to release.
   if (reply.root == core::ReplyRoot::kOther) throw std::runtime_error("Invalid class typecast");

@@ -76,9 +76,10 @@ std::string WideToUtf8(std::u16string_view text) { return WideTo(CP_UTF8, text);
 
 }  // namespace
 
-std::string AnsiToUtf8(std::string text) {
+std::string_view AnsiToUtf8(std::string_view text, std::string& converted) {
   if (IsAscii(text)) return text;
-  return ThroughUtf16(text, AnsiToWide, WideToUtf8);
+  converted = ThroughUtf16(text, AnsiToWide, WideToUtf8);
+  return converted;
 }
 
 std::string Utf8ToAnsi(std::string_view text) {

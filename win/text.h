@@ -14,8 +14,10 @@ std::string WideToAnsi(std::u16string_view text);
 // `text` read in the ANSI code page.
 std::u16string AnsiToWide(std::string_view text);
 
-// `text`, read in the ANSI code page, as UTF-8 (for the JSON reader).
-std::string AnsiToUtf8(std::string text);
+// `text`, read in the ANSI code page, as UTF-8 (for the JSON reader): `text`
+// itself when all its bytes are below 0x80, else its conversion, which is
+// kept in `converted`.
+std::string_view AnsiToUtf8(std::string_view text, std::string& converted);
 
 // UTF-8 `text` (a JSON string value) in the ANSI code page, with the same
 // replacements as WideToAnsi.

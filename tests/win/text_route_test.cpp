@@ -68,9 +68,12 @@ TEST(TextRouteTest, SameAsTheWholeThroughUtf16) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(win::DecodeUtf8ToAnsi(c.text), win::WideToAnsi(core::DecodeUtf8(c.text)));
-    EXPECT_EQ(win::AnsiToUtf8(c.text), FromWide(CP_UTF8, ToWide(CP_ACP, c.text)));
+    std::string converted;
+    EXPECT_EQ(win::AnsiToUtf8(c.text, converted), FromWide(CP_UTF8, ToWide(CP_ACP, c.text)));
     EXPECT_EQ(win::Utf8ToAnsi(c.text), FromWide(CP_ACP, ToWide(CP_UTF8, c.text)));
-    if (core::IsAscii(c.text)) EXPECT_EQ(win::DecodeUtf8ToAnsi(c.text), c.text);
+    if (core::IsAscii(c.text)) {
+      EXPECT_EQ(win::DecodeUtf8ToAnsi(c.text), c.text);
+    }
   }
 }
 

@@ -22,7 +22,10 @@ TEST(TextTest, AnsiToUtf8) {
       {"\x80", "\xE2\x82\xAC"},  // the euro sign sits at 0x80 in 1252
       {std::string("a\0b", 3), std::string("a\0b", 3)},
   };
-  for (const auto& c : cases) EXPECT_EQ(win::AnsiToUtf8(c.ansi), c.utf8) << c.ansi;
+  for (const auto& c : cases) {
+    std::string converted;
+    EXPECT_EQ(win::AnsiToUtf8(c.ansi, converted), c.utf8) << c.ansi;
+  }
 }
 
 TEST(TextTest, WideToAnsiAndBack) {
