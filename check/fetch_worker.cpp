@@ -19,6 +19,8 @@ TThreadGetNetInfo* ThreadGetNetInfo = nullptr;
 TReplyTextSlot UpdateInfoText;
 
 TReplyTextSlot& TReplyTextSlot::operator=(std::string text) {
+  // Kept until the next check: no more room than the text needs.
+  text.shrink_to_fit();
   std::shared_ptr<const std::string> stored = std::make_shared<const std::string>(std::move(text));
   std::lock_guard<std::mutex> hold(lock_);
   text_.swap(stored);

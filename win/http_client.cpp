@@ -175,6 +175,12 @@ HttpResult HttpGetStreamed(const std::string& url, HttpReceiver& receiver, const
 std::optional<std::string> HttpGet(const std::string& url, const HttpTimeouts& timeouts) {
   class Collector : public HttpReceiver {
    public:
+    // A declared length within the cap is taken at once, so that the body is
+    // not moved, and held twice, as it grows.
+    bool OnBodyStart(std::optional<uint64_t> total) override {
+      if (total && *total <= core::HttpReplyReader::kMaxBody) body.reserve(static_cast<size_t>(*total));
+      return true;
+    }
     bool OnBodyBytes(std::string_view bytes) override {
       body.append(bytes);
       return true;
