@@ -36,6 +36,8 @@ void PumpMessages() {
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
+DWORD WINAPI ReturnAtOnce(void*) { return 0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +75,23 @@ int main(int argc, char** argv) {
     const std::string what = std::string("handler, ") + c.name;
     bench::Versus(what.c_str(), handler, "bare RapidJSON parse", parse, 1.5);
   }
+  // What every reply costs the handler whatever its size, and a bare parse
+  // does not: the language file's version, the thread that gives the module's
+  // hold back, and the message itself.
+  const double language_file = bench::MedianMs(200 * scale, [] { GetIniString(IniFileName, "frmAbout", "VersionNumber"); });
+  std::vector<double> starts;
+  for (int i = 0; i < 20 * scale; ++i) {
+    const double t0 = bench::NowMs();
+    HANDLE thread = CreateThread(nullptr, 0, &ReturnAtOnce, nullptr, 0, nullptr);
+    starts.push_back(bench::NowMs() - t0);
+    if (thread) {
+      WaitForSingleObject(thread, INFINITE);
+      CloseHandle(thread);
+    }
+  }
+  const double message = bench::MedianMs(200 * scale, [&] { SendMessageA(form->Handle(), WM_NULL, 0, 0); });
+  std::printf("  fixed per reply: the language-file read %.3f ms, a thread's creation %.3f ms, a message sent %.3f ms\n",
+              language_file, bench::Median(starts), message);
   for (int i = 0; i < 50; ++i, Sleep(10)) PumpMessages();
   Form1 = nullptr;
   form.reset();
