@@ -1,3 +1,4 @@
+// The conversions between UTF-16, the ANSI code page and UTF-8 under code page 1252.
 #include "win/text.h"
 
 #include <windows.h>
