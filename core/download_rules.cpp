@@ -1,11 +1,12 @@
 // The pure rules of a download: the installer's name, the progress and the sizes shown.
 #include "core/download_rules.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "core/ascii.h"
 
 namespace core {
 namespace {
@@ -52,15 +53,6 @@ std::string FixedTwoDecimals(double value, char separator) {
   out += separator;
   out += digits.substr(static_cast<size_t>(int_digits), 2);
   return out;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
 }
 
 // Windows opens these as devices in any folder, whatever follows a dot.
