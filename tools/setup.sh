@@ -13,20 +13,12 @@ packages=(
   # the display, screenshots and the demo's helpers
   xvfb xauth x11-apps imagemagick xdotool python3-pil
   rapidjson-dev libstb-dev googletest
-  # ps, pkill, flock, timeout: not all of them are on a minimal system
-  procps util-linux coreutils
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-# A package can be listed as installed while a file it should hold is not
-# there (a partial copy of a system): look for the runtimes the links need.
-if ! compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null \
-   && [[ " ${missing[*]} " != *" libclang-rt-14-dev "* ]]; then
-  missing+=(libclang-rt-14-dev)
-fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 SUDO=""
@@ -34,4 +26,4 @@ SUDO=""
 echo "setup: installing ${missing[*]}"
 $SUDO dpkg --add-architecture i386
 $SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends --reinstall "${missing[@]}" >/dev/null
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
