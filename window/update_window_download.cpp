@@ -153,12 +153,11 @@ void TfrmKorvaUpdate::EndDownload(const TNetDownStatus& status) {
     }
     // The shell could not start the installer, so nothing was installed: the
     // download ends as a failed one, and the user keeps the host's work.
-    pbProcess->SetPosition(0);
   } else {
-    pbProcess->SetPosition(0);
     if (status.Outcome == NETDOWN_OUTCOME_FAILED && NetDown_GetLastError) NetDown_GetLastError(task);
     if (NetDown_Close) NetDown_Close(task);
   }
+  pbProcess->SetPosition(0);
   FreeDownloadLib();
   if (UpdateInfo.ForceUpdate != 0) ExitProcess(0);
   Close();
