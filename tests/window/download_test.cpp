@@ -345,6 +345,15 @@ struct ChildResult {
 };
 
 // Runs this program again (or the copy at `exe`) with --child=<scenario>.
+// The stand-in installer writes its command line to this file beside itself.
+std::string InstallerMarker(const std::string& folder) { return folder + "installed.txt"; }
+
+// The installer runs on after the child has ended: waits, generously, for its file.
+bool InstallerRan(const std::string& folder) {
+  const std::string marker = InstallerMarker(folder);
+  return qvtest::PumpUntil([&] { return GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }, 15000);
+}
+
 ChildResult RunChild(const std::string& scenario, const std::string& exe = "") {
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, MAX_PATH);
@@ -376,11 +385,8 @@ TEST(DownloadExit, FinishedDownloadRunsTheInstallerAndEndsTheHost) {
   const ChildResult r = RunChild("finished");
   EXPECT_EQ(r.exit_code, 0u);
   ASSERT_FALSE(r.folder.empty());
-  // The stand-in installer writes its command line beside itself.
-  const std::string marker = r.folder + "installed.txt";
-  ASSERT_TRUE(qvtest::PumpUntil([&] { return GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES; },
-                                15000));
-  EXPECT_NE(ReadAll(marker).find("/S /D=demo"), std::string::npos);
+  ASSERT_TRUE(InstallerRan(r.folder));
+  EXPECT_NE(ReadAll(InstallerMarker(r.folder)).find("/S /D=demo"), std::string::npos);
 }
 
 TEST(DownloadExit, ForcedUpdateThatStopsEndsTheHost) {
@@ -401,10 +407,7 @@ TEST(DownloadExit, SecondOfferDuringADownloadLeavesTheFirstToFinish) {
   const ChildResult r = RunChild("second-offer");
   EXPECT_EQ(r.exit_code, 0u);
   ASSERT_FALSE(r.folder.empty());
-  const std::string marker = r.folder + "installed.txt";
-  EXPECT_TRUE(qvtest::PumpUntil([&] { return GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES; },
-                                15000))
-      << "the first download's installer did not run";
+  EXPECT_TRUE(InstallerRan(r.folder)) << "the first download's installer did not run";
 }
 
 // The shell cannot open the installer: the download ends as a failed one,
@@ -423,7 +426,7 @@ TEST(DownloadExit, InstallerTheShellCannotOpenEndsAsAFailedDownload) {
     const ChildResult r = RunChild(c.scenario);
     EXPECT_EQ(r.exit_code, c.exit_code);
     ASSERT_FALSE(r.folder.empty());
-    EXPECT_EQ(GetFileAttributesA((r.folder + "installed.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(InstallerMarker(r.folder).c_str()), INVALID_FILE_ATTRIBUTES);
     RemoveDirectoryA(r.folder.c_str());
   }
 }
