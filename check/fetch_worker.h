@@ -39,7 +39,6 @@ class TThreadGetNetInfo {
   // False when it was not waiting: not this handler's.
   bool TakeReply();
   void MarkHandlerReturned() { in_handler_ = false; }
-  bool ReplyTaken() const { return post_.load() == Post::kTaken; }
   bool InHandler() const { return in_handler_; }
 
   // At unload every thread of ours has given its reference back and so runs
