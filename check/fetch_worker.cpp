@@ -14,7 +14,6 @@
 #include "check/hidden_window.h"
 #include "win/module.h"
 
-std::atomic<TForm1*> Form1{nullptr};
 TThreadGetNetInfo* ThreadGetNetInfo = nullptr;
 TReplyTextSlot UpdateInfoText;
 

@@ -72,6 +72,8 @@ struct UpdateWindowSlot {
 
 }  // namespace
 
+std::atomic<TForm1*> Form1{nullptr};
+
 TForm1::TForm1() : ui::Form(HiddenFormParams()) {
   BindMessage(WM_UPDATEINFO, [this](WPARAM, LPARAM) {
     // The host may have freed the library since the worker posted, so that
