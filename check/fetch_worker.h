@@ -82,8 +82,8 @@ class TReplyTextSlot {
   std::shared_ptr<const std::string> text_;
 };
 
-// The last non-empty reply: stored by a worker before it posts, copied by the
-// reply handler after the message has arrived.
+// The last non-empty reply: stored by a worker before it posts, shared with
+// the reply handler after the message has arrived.
 extern TReplyTextSlot UpdateInfoText;
 
 // The export's store of a new check's worker. The one it displaces from the
