@@ -46,9 +46,9 @@ Picture Picture::FromResource(HMODULE module, int id) {
   HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
   const void* data = loaded ? LockResource(loaded) : nullptr;
   if (!data) throw std::runtime_error("missing picture resource " + std::to_string(id));
-  HBITMAP bitmap = DecodePng(data, SizeofResource(module, found));
+  Bitmap bitmap = DecodePng(data, SizeofResource(module, found));
   if (!bitmap) throw std::runtime_error("undecodable picture resource " + std::to_string(id));
-  return Picture(Bitmap(bitmap));
+  return Picture(std::move(bitmap));
 }
 
 void Picture::Draw(HDC dc, int x, int y, int w, int h) const {

@@ -18,17 +18,15 @@
 #define STBI_MAX_DIMENSIONS 16384
 #include <stb/stb_image.h>
 
-#include "ui/gdi.h"
-
 namespace ui {
 
-HBITMAP DecodePng(const void* data, size_t size) {
-  if (!data || size == 0 || size > INT32_MAX) return nullptr;
+Bitmap DecodePng(const void* data, size_t size) {
+  if (!data || size == 0 || size > INT32_MAX) return {};
   int w = 0, h = 0, channels = 0;
   const std::unique_ptr<stbi_uc, void (*)(void*)> rgb(
       stbi_load_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &w, &h, &channels, 3),
       stbi_image_free);
-  if (!rgb || w <= 0 || h <= 0) return nullptr;
+  if (!rgb || w <= 0 || h <= 0) return {};
 
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -39,7 +37,7 @@ HBITMAP DecodePng(const void* data, size_t size) {
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   Bitmap dib(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!dib) return nullptr;
+  if (!dib) return {};
   const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};  // DIB rows are padded to four bytes
   for (int y = 0; y < h; ++y) {
     const stbi_uc* from = rgb.get() + static_cast<size_t>(y) * w * 3;
@@ -50,7 +48,7 @@ HBITMAP DecodePng(const void* data, size_t size) {
       to[2] = from[0];
     }
   }
-  return dib.Release();
+  return dib;
 }
 
 }  // namespace ui

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 
+#include "ui/gdi.h"
+
 namespace ui {
 
 // The PNG in `data` as a 24-bit top-down DIB section, the form the controls
-// draw from; null when it cannot be decoded. The caller owns the bitmap.
-HBITMAP DecodePng(const void* data, size_t size);
+// draw from; empty when it cannot be decoded.
+Bitmap DecodePng(const void* data, size_t size);
 
 }  // namespace ui
