@@ -4,6 +4,7 @@
 #include "ui/layout.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "ui/application.h"
 

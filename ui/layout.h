@@ -33,7 +33,6 @@
 // its child, a name or a member used twice, a row without a name, an event
 // that the row's kind does not fire, a missing picture resource.
 #include <cstddef>
-#include <string>
 #include <type_traits>
 #include <variant>
 
